@@ -2,6 +2,7 @@
 
 #include "common/AddinState.h"
 #include "common/Log.h"
+#include "common/Messages.h"
 #include "platform/core/RuntimeError.h"
 #include "platform/core/Text.h"
 #include "platform/xml/XmlDocument.h"
@@ -76,13 +77,33 @@ std::optional<PublishOutcome> FinishUnfinishedPublish(AddinState& state, std::st
   return PublishAndRemember(state, id, *licence);
 }
 
+namespace {
+
+// `what` goes between the words that place the document and those that tell the retry.
+std::string UnfinishedText(std::string_view item, std::string_view place, std::string_view what) {
+  return "The " + std::string(item) + " is in " + std::string(place) + std::string(what) +
+         " Use Publish in Tavo Share again to finish publishing it.";
+}
+
+}  // namespace
+
 std::string UnfinishedPublishText(PublishOutcome outcome, std::string_view item, std::string_view place) {
-  const std::string it(item);
-  const std::string where(place);
-  const std::string retry = " Use Publish in Tavo Share again to finish publishing it.";
   if (outcome == PublishOutcome::NotLicensed)
-    return "The " + it + " is in " + where + " and public, but its licence could not be set." + retry;
-  return "The " + it + " is in " + where + ", but it could not be made public." + retry;
+    return UnfinishedText(item, place, " and public, but its licence could not be set.");
+  return UnfinishedText(item, place, ", but it could not be made public.");
+}
+
+void EndPublishOfOnlineDocument(AddinState& state, std::string_view id, bool saved, const PublishEndTexts& texts) {
+  if (!saved) {
+    // Whether it is public already is not known here: the make-public call may be what failed.
+    if (UnfinishedPublish(state, id))
+      ShowMessage(state, UnfinishedText(texts.item, texts.place, ", but it is still not published."), 0);
+    return;
+  }
+  const std::optional<PublishOutcome> finished = FinishUnfinishedPublish(state, id);
+  if (!finished) ShowStatus(state, texts.updated);
+  else if (*finished == PublishOutcome::Published) ShowStatus(state, texts.published);
+  else ShowMessage(state, UnfinishedPublishText(*finished, texts.item, texts.place), 0);
 }
 
 }  // namespace tavo

@@ -33,4 +33,19 @@ std::optional<PublishOutcome> FinishUnfinishedPublish(AddinState& state, std::st
 // "workbook", `place` the online service ("Tavo Writer").
 std::string UnfinishedPublishText(PublishOutcome outcome, std::string_view item, std::string_view place);
 
+// How a Publish of a document that is online already ends, in the add-in's words.
+struct PublishEndTexts {
+  std::string_view item;       // "document" or "workbook"
+  std::string_view place;      // the online service ("Tavo Writer")
+  std::string_view updated;    // the status after a save with no publish left to finish
+  std::string_view published;  // the status after a save that finished the publish left
+};
+
+// The end of the Publish of the online document `id`, once its save is over. Saved: a publish
+// of it left unfinished at its creation is finished now, over the document as just saved, and
+// the user is told how it went. Not saved (the overwrite question answered No, or the save
+// after its Yes failed): a publish left unfinished stays so, and the user is told that the
+// document is still not published, since the Publish did not get as far as finishing it.
+void EndPublishOfOnlineDocument(AddinState& state, std::string_view id, bool saved, const PublishEndTexts& texts);
+
 }  // namespace tavo

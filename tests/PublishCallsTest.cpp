@@ -33,6 +33,7 @@ struct Addin {
   const char* updated;      // the status bar after the Publish of a linked one with nothing left to do
   const char* notPublic;    // the message after a publish that created it but did not make it public
   const char* notLicensed;  // ... that made it public but did not give it its licence
+  const char* notFinished;  // ... when a later Publish did not get as far as finishing it
   const char* failed;       // the message after a failed one
   const char* unknownCode;  // an error code of the add-in's service that no table lists
 };
@@ -43,6 +44,8 @@ const Addin kAddins[] = {
      "publishing it.",
      "The document is in Tavo Writer and public, but its licence could not be set. Use Publish in Tavo Share again "
      "to finish publishing it.",
+     "The document is in Tavo Writer, but it is still not published. Use Publish in Tavo Share again to finish "
+     "publishing it.",
      "Document Add failed. Please try to 'Add' it again", "1500"},
     {"excel", &kSheetParameters, "https://sheet.tavo.example/api/xml", ".xls",
      "The Workbook is Published successfully!", "Workbook Updated Sucessfully !!",
@@ -50,6 +53,8 @@ const Addin kAddins[] = {
      "publishing it.",
      "The workbook is in Tavo Sheet and public, but its licence could not be set. Use Publish in Tavo Share again "
      "to finish publishing it.",
+     "The workbook is in Tavo Sheet, but it is still not published. Use Publish in Tavo Share again to finish "
+     "publishing it.",
      "Error occured while adding the Workbook to Tavo sheet", "2999"},
 };
 
@@ -164,6 +169,49 @@ TEST_F(PublishCalls, APublishThatFailsHalfWayIsFinishedOnTheSameDocument) {
       ASSERT_EQ(after.size(), 1u);
       EXPECT_EQ(after[0].second.makePublicCalls, finished[0].second.makePublicCalls);
     }
+    EXPECT_EQ(host->Quit(), 0) << host->Output();
+  }
+}
+
+// The online copy changes after the half-way failure, so the Publish that is to finish the
+// publish meets the overwrite question. No keeps the online copy, and the user hears that the
+// publish is still not finished; Yes saves over it and goes on with both publishing calls, as a
+// Publish does without the question. The Publish after that has nothing left to finish.
+TEST_F(PublishCalls, APublishLeftUnfinishedIsFinishedPastTheOverwriteQuestion) {
+  for (const Addin& addin : kAddins) {
+    SCOPED_TRACE(addin.kind);
+    auto host = SignedIn(addin);
+    server_->InjectFault(service::Fault(kMakePublic, service::FaultKind::RefuseConnection, -1));
+    EXPECT_TRUE(Has(Publish(*host, addin, "Changed"), addin.notPublic)) << host->Output();
+    host->Send("click Command1");
+    server_->ClearFaults();
+    const auto created = Online(addin, "Changed");
+    ASSERT_EQ(created.size(), 1u) << host->Output();
+    const string id = created[0].first;
+    ASSERT_TRUE(string(addin.kind) == "word" ? server_->ChangeDocument(id, "<p>changed elsewhere</p>")
+                                             : server_->ChangeWorkbook(id, "changed elsewhere"));
+
+    const struct {
+      const char* answer;
+      const char* told;  // the status or message after the answer
+      bool finished;
+    } answers[] = {
+        {"click No", addin.notFinished, false},
+        {"click Yes", addin.published, true},
+    };
+    for (const auto& a : answers) {
+      SCOPED_TRACE(a.answer);
+      EXPECT_TRUE(Has(host->Send("click &Publish in Tavo Share"), "[frmLowVersion]")) << host->Output();
+      const string screen = host->Send(a.answer);
+      EXPECT_TRUE(Has(screen, a.told)) << screen;
+      if (!a.finished) host->Send("click Command1");
+      const auto online = Online(addin, "Changed");
+      ASSERT_EQ(online.size(), 1u);
+      EXPECT_EQ(online[0].second.isPublic, a.finished);
+      EXPECT_EQ(online[0].second.licenseCalls, a.finished ? 1 : 0);
+    }
+    EXPECT_TRUE(Has(host->Send("click &Publish in Tavo Share"), addin.updated)) << host->Output();
+    EXPECT_EQ(Online(addin, "Changed")[0].second.licenseCalls, 1);
     EXPECT_EQ(host->Quit(), 0) << host->Output();
   }
 }

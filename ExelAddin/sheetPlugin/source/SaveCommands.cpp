@@ -35,6 +35,7 @@ void SheetOperations::SaveActiveWorkbook(Route route) {
     if (!book) return;
     state_.gDocumentExtension = ".xls";
     sentToService_ = false;
+    overwriteAsked_ = false;
     if (save ? UpdateInSheet(false) : UpdateInSheetShare(false)) {
       KeepActiveWorkbook();
       // A temporary download that holds what the service now holds may go at shut-down.

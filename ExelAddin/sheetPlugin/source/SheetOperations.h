@@ -126,6 +126,10 @@ class SheetOperations final : public AddinHost {
   bool SaveWorkbook(Route route, const std::string& id, const std::string& updateLock, std::string content,
                     bool overwrite);
   bool UpdateSavedInfo(const std::string& response);
+  // Shows the overwrite question, whose Yes saves the workbook over the newer online copy.
+  void AskToOverwrite();
+  // The end of the Publish of the linked workbook `id` (see EndPublishOfOnlineDocument).
+  void EndPublish(const std::string& id);
   // Puts the workbook, protected with the account password, into the user's folder under its
   // name, unless another file of that name is there already.
   void ProtectInUserFolder(excel::Workbook& book);
@@ -148,8 +152,10 @@ class SheetOperations final : public AddinHost {
   std::string currentModifiedTime_;
   // The map files that hold records of this run's temporary downloads.
   std::set<std::string> tempMapFiles_;
-  // Whether the save under way has sent the workbook to the service.
+  // Whether the save under way has sent the workbook to the service, and whether it asked
+  // the overwrite question.
   bool sentToService_ = false;
+  bool overwriteAsked_ = false;
 };
 
 }  // namespace tavo::sheet

@@ -54,8 +54,10 @@ bool SheetOperations::UpdateWorkbook(Route route, bool overwrite) {
   const std::string created = record.CreatedTime();
 
   if (!save && !CheckWorkbookConflict(id, modified)) {
-    // The online copy is newer: the user decides whether to save over it.
-    dialogs.frmLowVersion.Show(kModal);
+    // The online copy is newer: the user decides whether to save over it, and the Publish goes
+    // on after the question as it does without it.
+    AskToOverwrite();
+    EndPublish(id);
     return true;
   }
 
@@ -76,17 +78,22 @@ bool SheetOperations::UpdateWorkbook(Route route, bool overwrite) {
     WriteLog(state_, "Error while Updating into Tavo Sheet", "Error");
     return false;
   }
-  // When a question took the save's place and nothing reached the service, no status says
-  // that it did.
-  if (!save && sentToService_) {
-    // A publish of it that did not get through at its creation is finished now, over the
-    // workbook as just saved.
-    const std::optional<PublishOutcome> finished = FinishUnfinishedPublish(state_, id);
-    if (!finished) ShowStatus(state_, "Workbook Updated Sucessfully !!");
-    else if (*finished == PublishOutcome::Published) ShowStatus(state_, "The Workbook is Published successfully!");
-    else ShowMessage(state_, UnfinishedPublishText(*finished, "workbook", "Tavo Sheet"), 0);
-  }
+  if (!save) EndPublish(id);
   return true;
+}
+
+void SheetOperations::AskToOverwrite() {
+  overwriteAsked_ = true;
+  Dialogs(state_).frmLowVersion.Show(kModal);
+}
+
+// When another question took the save's place and nothing reached the service, nothing is
+// said of the publish: that question's own flow has told the user.
+void SheetOperations::EndPublish(const std::string& id) {
+  if (!sentToService_ && !overwriteAsked_) return;
+  EndPublishOfOnlineDocument(state_, id, sentToService_,
+                             {"workbook", "Tavo Sheet", "Workbook Updated Sucessfully !!",
+                              "The Workbook is Published successfully!"});
 }
 
 // True unless the online copy is later than the recorded time. The time comes from a fresh list:
@@ -156,7 +163,7 @@ bool SheetOperations::SaveWorkbook(Route route, const std::string& id, const std
     switch (action.dialog) {
       case SheetDialog::Confirm: dialogs.frmConfirm.Show(kModal); return true;
       case SheetDialog::License: dialogs.frmLicense.Show(kModal); return true;
-      case SheetDialog::LowVersion: dialogs.frmLowVersion.Show(kModal); return true;
+      case SheetDialog::LowVersion: AskToOverwrite(); return true;
       case SheetDialog::None: break;
     }
     if (!check.isError) WriteLog(state_, "Error in UpdateSavedInfo the answer holds no result", "Error");

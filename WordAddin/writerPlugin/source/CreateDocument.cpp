@@ -106,7 +106,8 @@ void WriterOperations::AddActiveDocument() {
 // The version sent is the one the local copy was made from; a failed export sends nothing. A
 // failure is told as the Save command tells it: the user answered Yes to have it saved.
 void WriterOperations::OverwriteActiveDocument() {
-  if (SavePendingDocument()) {
+  overwriteSaved_ = SavePendingDocument();
+  if (overwriteSaved_) {
     WriteLog(state_, "Sucessfully Updated in Tavo Writer after version conflict", "Info");
     return;
   }

@@ -74,12 +74,16 @@ bool WriterOperations::SaveMappedDocument(bool publish) {
       case Lookup::Mapped: break;
     }
     if (!CheckDocumentVersion(state_.gPendingDocId, state_.gPendingDocVersion)) {
+      // The question's Yes saves the document (OverwriteActiveDocument); a Publish goes on
+      // from there as it does without the question.
+      overwriteSaved_ = false;
       dialogs.frmLowVersion.Show(platform::forms::ShowMode::Modal);
+      if (publish) TellPublished(overwriteSaved_);
       return true;
     }
     if (SavePendingDocument()) {
       WriteLog(state_, publish ? "Sucessfully Updated in Tavo Share" : "Sucessfully Updated in Tavo Writer", "Info");
-      if (publish) TellPublished();
+      if (publish) TellPublished(true);
       return true;
     }
     WriteLog(state_, "Error while Updating into Tavo Writer", "Error");
@@ -89,13 +93,10 @@ bool WriterOperations::SaveMappedDocument(bool publish) {
   return false;
 }
 
-// The Publish of a saved document: a publish of it that did not get through at its creation is
-// finished now, over the document as just saved.
-void WriterOperations::TellPublished() {
-  const std::optional<PublishOutcome> finished = FinishUnfinishedPublish(state_, state_.gPendingDocId);
-  if (!finished) ShowStatus(state_, "Successfully Updated in Tavo!!!");
-  else if (*finished == PublishOutcome::Published) ShowStatus(state_, "The Document is Published Successfully");
-  else ShowMessage(state_, UnfinishedPublishText(*finished, "document", "Tavo Writer"), 0);
+void WriterOperations::TellPublished(bool saved) {
+  EndPublishOfOnlineDocument(state_, state_.gPendingDocId, saved,
+                             {"document", "Tavo Writer", "Successfully Updated in Tavo!!!",
+                              "The Document is Published Successfully"});
 }
 
 bool WriterOperations::CheckDocumentVersion(const std::string& id, const std::string& localVersion) {

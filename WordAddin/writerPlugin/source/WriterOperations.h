@@ -118,9 +118,9 @@ class WriterOperations final : public AddinHost {
   bool SaveMappedDocument(bool publish);
   // Exports the active document and saves it as the pending document; false when either failed.
   bool SavePendingDocument();
-  // After the Publish of a mapped document saved it: finishes its unfinished publish, if any,
-  // and tells the user how it went.
-  void TellPublished();
+  // At the end of the Publish of a mapped document, saved or not (the overwrite question's No):
+  // finishes its unfinished publish when it was saved, and tells the user how it went.
+  void TellPublished(bool saved);
   // Save (false) or Publish (true) of the active document.
   void SendActiveDocument(bool publish);
   bool ListDocuments(const std::string& body, const char* signedOutText);
@@ -140,6 +140,8 @@ class WriterOperations final : public AddinHost {
   service& connection_;
   // The pictures of the last export that kept their local reference.
   int picturesLeftOut_ = 0;
+  // Whether the last overwrite question's Yes saved the document.
+  bool overwriteSaved_ = false;
 };
 
 }  // namespace tavo::writer
