@@ -230,5 +230,49 @@ TEST_F(SessionAccount, AfterTheServiceRefusesTheTicketLoginSignsInAgain) {
   }
 }
 
+// The sign-out cannot reach the service while the host is signed in alone. Logout keeps the
+// session, so that the message's "try again" can be followed: Logout again ends the ticket
+// online. At Quit nothing can be tried again: the host signs out on this computer, says that the
+// service could not be told, and leaves no sign-in behind for the other host to take over.
+TEST_F(SessionAccount, ASignOutThatCannotReachTheServiceTellsAStepThatWorks) {
+  const service::Fault unreachable("/logout", service::FaultKind::RefuseConnection, -1);
+  for (const Kind& kind : {kWord, kExcel}) {
+    SCOPED_TRACE(kind.name);
+    auto host = Start(kind.name, kFastClock);
+    ASSERT_TRUE(Has(SignIn(*host), "&Login (disabled)"));
+    string ticket = Shared("tavoticketid");
+    server_->InjectFault(unreachable);
+    string screen = host->Send("click Lo&gout");
+    EXPECT_TRUE(Has(screen, "Could not contact Tavo. Please check your connection and try again.")) << screen;
+    host->Send("click Command1");
+    screen = host->Send("screen");
+    EXPECT_TRUE(Has(screen, "&Login (disabled)")) << screen;
+    EXPECT_FALSE(Has(screen, "Lo&gout (disabled)")) << screen;
+    EXPECT_EQ(Shared(kind.statusValue), "1");
+    EXPECT_EQ(Shared("tavoticketid"), ticket);
+
+    server_->ClearFaults();
+    EXPECT_TRUE(Has(host->Send("click Lo&gout"), "  &Login\n"));
+    EXPECT_FALSE(server_->TicketValid(ticket));
+    EXPECT_EQ(Shared(kind.statusValue), "0");
+    EXPECT_EQ(host->Quit(), 0) << host->Output();
+
+    host = Start(kind.name, kFastClock);
+    ASSERT_TRUE(Has(SignIn(*host), "&Login (disabled)"));
+    ticket = Shared("tavoticketid");
+    server_->InjectFault(unreachable);
+    screen = host->Send("quit");
+    EXPECT_TRUE(Has(screen, "You are signed out of Tavo on this computer, but Tavo could not be contacted to end "
+                            "your sign-in there."))
+        << screen;
+    EXPECT_FALSE(Has(screen, "try again")) << screen;
+    host->SendMayEnd("click Command1");
+    EXPECT_EQ(host->End(), 0) << host->Output();
+    EXPECT_EQ(Shared(kind.statusValue), "0");
+    EXPECT_EQ(Shared("tavoticketid"), "");
+    server_->ClearFaults();
+  }
+}
+
 }  // namespace
 }  // namespace tavo::test

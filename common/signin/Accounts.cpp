@@ -106,17 +106,16 @@ bool LoginToAccounts(AddinState& state, std::string_view user, std::string_view 
 }
 
 bool LogoutFromAccounts(AddinState& state) {
-  const std::string failure = state.strings["gMsg26"];
   try {
     XmlHttpRequest request;
     request.open("GET", state.gAccountsUrl + "logout?ticket=" + state.gTicket, false);
     request.setRequestHeader("Content-Type", kFormContentType);
     if (state.params.signOutSendsUserAgent) request.setRequestHeader("User-Agent", kUserAgent);
     request.send();
+    return true;
   } catch (const platform::RuntimeError&) {
-    if (!failure.empty()) ShowMessage(state, failure, 0);
+    return false;
   }
-  return true;
 }
 
 }  // namespace tavo

@@ -20,8 +20,9 @@ struct AddinState;
 
 bool LoginToAccounts(AddinState& state, std::string_view user, std::string_view password);
 
-// Tells the accounts service that gTicket is no longer used. A failure (service unreachable)
-// shows gMsg26; the result is true all the same.
+// Tells the accounts service that gTicket is no longer used. False, without a word to the user,
+// when the request could not be sent or its answer was cut off: the service may still hold the
+// ticket. The answer itself is not read.
 bool LogoutFromAccounts(AddinState& state);
 
 // The sign-in request's form body for one service name.

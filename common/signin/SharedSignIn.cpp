@@ -24,6 +24,10 @@ namespace {
 // Under this add-in's own settings: the ticket the service last refused to it.
 constexpr std::string_view kRefusedTicket = "tavorefusedticket";
 
+// What an add-in being unloaded says when its sign-out did not reach the service.
+constexpr std::string_view kSignedOutHereOnly =
+    "You are signed out of Tavo on this computer, but Tavo could not be contacted to end your sign-in there.";
+
 // This add-in's side of a sign-out, once the service no longer knows the ticket (or has been
 // told): its status "0", neither add-in's settings keeping the ticket, and, unless the other
 // add-in is signed in, the shared ticket, name and password cleared. After a refusal they are
@@ -88,15 +92,18 @@ bool RefusedAccountChange(AddinState& state, std::string_view user, std::string_
   return true;
 }
 
-bool SignOutOfSharedAccount(AddinState& state) {
+bool SignOutOfSharedAccount(AddinState& state, bool leaving) {
   const AddinParameterSet& p = state.params;
-  if (SharedAccount(p.otherStatusValue) != "1" && SharedAccount(p.ownStatusValue) == "1" &&
-      !LogoutFromAccounts(state)) {
-    // The service still knows the ticket: stay signed in.
-    ShowMessage(state, state.strings["gMsg35"], 0);
+  const bool told = SharedAccount(p.otherStatusValue) == "1" || SharedAccount(p.ownStatusValue) != "1" ||
+                    LogoutFromAccounts(state);
+  if (!told && !leaving) {
+    // The service may still know the ticket: stay signed in, with Logout there to try again.
+    ShowMessage(state, state.strings["gMsg26"], 0);
     return false;
   }
+  // Signed out here before the user is told, so that nothing depends on the message's end.
   SignOutOwnSide(state, /*refused=*/false);
+  if (!told) ShowMessage(state, kSignedOutHereOnly, 0);
   return true;
 }
 

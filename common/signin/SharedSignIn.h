@@ -47,8 +47,10 @@ bool RefusedAccountChange(AddinState& state, std::string_view user, std::string_
 // Signs this add-in out: when the other add-in is not signed in, the account is signed out of
 // the service (if this add-in was signed in) and the shared ticket, name and password are
 // cleared; in every case this add-in's status becomes "0" and neither add-in's settings keep
-// the ticket. False when the service refused the sign-out: gMsg35 has been shown and nothing
-// has changed, so the add-in stays signed in.
-bool SignOutOfSharedAccount(AddinState& state);
+// the ticket. False when the sign-out did not reach the service: the user has been told
+// (gMsg26) and nothing has changed, so the add-in stays signed in and Logout can be tried
+// again. An add-in that is being unloaded (`leaving`) can try nothing again: it signs out on
+// this computer all the same and tells the user that the service could not be told.
+bool SignOutOfSharedAccount(AddinState& state, bool leaving);
 
 }  // namespace tavo

@@ -198,8 +198,8 @@ TEST_P(SignInTest, SignOutFollowsTheSharedKeyProtocol) {
   }
 }
 
-// The service cannot be reached for the sign-out: the user hears of it, and the add-in is
-// signed out here all the same.
+// The service cannot be reached for the sign-out: the user hears of it, and the add-in stays
+// signed in, with Logout there to try again.
 TEST_P(SignInTest, AFailedServerSignOutIsReported) {
   RememberCredentials(kUser, kPassword);
   Start();
@@ -208,8 +208,8 @@ TEST_P(SignInTest, AFailedServerSignOutIsReported) {
   WillReadMessage();
   Click("Lo&gout");
   EXPECT_EQ(Messages(), std::vector<std::string>{Info(kUnreachable)});
-  EXPECT_EQ(Shared(addin.ownStatus), "0");
-  EXPECT_EQ(EnabledStates(), kSignedOut);
+  EXPECT_EQ(Shared(addin.ownStatus), "1");
+  EXPECT_EQ(EnabledStates(), kSignedInKeepingCopies);
 }
 
 // The host unloading the add-in signs it out like the Logout command.

@@ -85,6 +85,12 @@ struct Outcomes {
   }
 };
 
+// Whether a request that meets the trouble gets no answer at all: it is not sent, or its answer
+// is cut off.
+inline bool NoAnswer(Trouble t) {
+  return t == Trouble::NoListener || t == Trouble::Hang || t == Trouble::Truncated || t == Trouble::PastTheBound;
+}
+
 inline constexpr size_t kHugeAnswer = 50u * 1024 * 1024;
 // The bound while an answer past it is tried, and that answer.
 inline constexpr size_t kLowBound = 1u << 20;

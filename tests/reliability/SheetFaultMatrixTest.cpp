@@ -79,8 +79,10 @@ class SheetFaultMatrix : public SheetTest, public ::testing::WithParamInterface<
   }
 
   // --- what the user data becomes
-  // Signed out here (Word was not signed in).
+  // Signed out here (Word was not signed in), once the sign-out got an answer of any
+  // kind; without one nothing changes, and the add-in stays signed in to try again.
   void SignedOutData(reliability::UserData& expected, const reliability::UserData&) {
+    if (reliability::NoAnswer(std::get<1>(GetParam()))) return;
     reliability::SignedOutEverywhere(expected, "excelstatus", kSettingsKey, kWriterSettingsKey);
   }
   // Before the request the workbook was saved in place without its open password, to be sent
@@ -129,6 +131,12 @@ class SheetFaultMatrix : public SheetTest, public ::testing::WithParamInterface<
     Login();
   }
   void Logout() { excel().Click("Lo&gout"); }
+  // The step after a sign-out: Logout again while still signed in (what the message asks),
+  // else Login.
+  void LogoutAgainOrLogin() {
+    if (EnabledStates() == kSignedOut) Login();
+    else Logout();
+  }
   void ShowList() {
     listsBefore_ = user_.TimesShown("frmDocList");
     user_.On("frmDocList", {"click Cancel"});
@@ -144,6 +152,10 @@ class SheetFaultMatrix : public SheetTest, public ::testing::WithParamInterface<
   void Publish() { excel().Click("&Publish in Tavo Share"); }
 
   // --- what worked
+  // Signed out by the Logout tried again, or signed in by the Login.
+  bool SignedOutOrInAgain() {
+    return reliability::NoAnswer(std::get<1>(GetParam())) ? EnabledStates() == kSignedOut : IsSignedIn();
+  }
   bool IsSignedIn() { return EnabledStates() == kSignedInKeepingCopies || EnabledStates() == kSignedInWithoutCopies; }
   bool ListShown() { return user_.TimesShown("frmDocList") > listsBefore_; }
   bool BudgetOpen() { return app()->activeWorkbook() && app()->activeWorkbook()->Name().starts_with("Budget"); }
@@ -190,10 +202,11 @@ const std::vector<Flow>& Flows() {
                     .wrongXml = {{kRefused}, ""},
                     .code = {{kRefused}, ""}},
        .next = &M::LoginThroughTheDialog, .worked = &M::IsSignedIn},
-      // The answer is not read; signed out here all the same.
+      // The answer is not read: once there is one, signed out here. Without one the add-in stays
+      // signed in, and Logout tried again signs it out.
       {.name = "SignOut", .match = "/logout", .arrange = &M::SignedInAlone, .act = &M::Logout,
        .outcomes = {.down = {{kUnreachable}, ""}, .cut = {{kUnreachable}, ""}, .garbage = {}, .wrongXml = {}, .code = {}},
-       .becomes = &M::SignedOutData, .next = &M::Login, .worked = &M::IsSignedIn},
+       .becomes = &M::SignedOutData, .next = &M::LogoutAgainOrLogin, .worked = &M::SignedOutOrInAgain},
       // Every failure of the list is told (a list that never came, too); the map stays.
       {.name = "List", .match = "getWorkbooks", .arrange = &M::BudgetDownloaded, .act = &M::ShowList,
        .outcomes = {.down = {{kListFailed}, kListError},

@@ -93,8 +93,10 @@ class WordFaultMatrix : public DocumentsTest, public ::testing::WithParamInterfa
   }
 
   // --- what the user data becomes
-  // Signed out here (Excel was not signed in).
+  // Signed out here (Excel was not signed in), once the sign-out got an answer of any
+  // kind; without one nothing changes, and the add-in stays signed in to try again.
   void SignedOutData(reliability::UserData& expected, const reliability::UserData&) {
+    if (reliability::NoAnswer(std::get<1>(GetParam()))) return;
     reliability::SignedOutEverywhere(expected, "wordstatus", kSettingsKey, kSheetSettingsKey);
   }
   // The export before the request wrote Word's document back to its own file, protected as it
@@ -151,6 +153,12 @@ class WordFaultMatrix : public DocumentsTest, public ::testing::WithParamInterfa
     Login();
   }
   void Logout() { word().Click("Lo&gout"); }
+  // The step after a sign-out: Logout again while still signed in (what the message asks),
+  // else Login.
+  void LogoutAgainOrLogin() {
+    if (EnabledStates() == kSignedOut) Login();
+    else Logout();
+  }
   void ShowList() {
     listsBefore_ = user_.TimesShown("frmDocList");
     user_.On("frmDocList", {"click Cancel"});
@@ -166,6 +174,10 @@ class WordFaultMatrix : public DocumentsTest, public ::testing::WithParamInterfa
   void Publish() { word().Click("&Publish in Tavo Share"); }
 
   // --- what worked
+  // Signed out by the Logout tried again, or signed in by the Login.
+  bool SignedOutOrInAgain() {
+    return reliability::NoAnswer(std::get<1>(GetParam())) ? EnabledStates() == kSignedOut : IsSignedIn();
+  }
   bool IsSignedIn() { return EnabledStates() == kSignedInWithoutCopies; }
   bool ListShown() { return user_.TimesShown("frmDocList") > listsBefore_; }
   bool PlanOpen() { return ActiveName() == "Plan.doc" && ActiveText().find("online") != std::string::npos; }
@@ -206,10 +218,11 @@ const std::vector<Flow>& Flows() {
                     .wrongXml = {{kRefused}, ""},
                     .code = {{kRefused}, ""}},
        .next = &M::LoginThroughTheDialog, .worked = &M::IsSignedIn},
-      // The answer is not read; signed out here all the same.
+      // The answer is not read: once there is one, signed out here. Without one the add-in stays
+      // signed in, and Logout tried again signs it out.
       {.name = "SignOut", .match = "/logout", .arrange = &M::SignedInAlone, .act = &M::Logout,
        .outcomes = {.down = {{kUnreachable}, ""}, .cut = {{kUnreachable}, ""}, .garbage = {}, .wrongXml = {}, .code = {}},
-       .becomes = &M::SignedOutData, .next = &M::Login, .worked = &M::IsSignedIn},
+       .becomes = &M::SignedOutData, .next = &M::LogoutAgainOrLogin, .worked = &M::SignedOutOrInAgain},
       {.name = "List", .match = "writer.getDocuments", .arrange = &M::PlanOnline, .act = &M::ShowList,
        .outcomes = {.down = {{kListFailed}, kListError},
                     .cut = {{kListFailed}, kListError},

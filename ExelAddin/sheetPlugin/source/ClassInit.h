@@ -40,8 +40,9 @@ class ClassInit final : public AddinCommands {
   // Lets go of the File-menu item, the menu items and Excel; deletes no control.
   bool UnIntiCmdBar();
   // Signs this add-in out (and the account out of the service when the Word add-in is not
-  // signed in) and puts the controls into the signed-out state. Always false.
-  bool LogoutFromTavo();
+  // signed in) and puts the controls into the signed-out state; `leaving` when Excel is
+  // unloading the add-in (see SignOutOfSharedAccount). Always false.
+  bool LogoutFromTavo(bool leaving);
   // The controls in their signed-out state.
   void ShowSignedOut() override;
 

@@ -8,12 +8,12 @@
 
 namespace tavo::sheet {
 
-void ClassInit::oLogoutCmdBar_Click() { LogoutFromTavo(); }
+void ClassInit::oLogoutCmdBar_Click() { LogoutFromTavo(/*leaving=*/false); }
 
 // Signing out leaves Excel's alerts as they are: Excel goes on asking before it closes a
 // modified workbook or replaces a file.
-bool ClassInit::LogoutFromTavo() {
-  if (!SignOutOfSharedAccount(state_)) {
+bool ClassInit::LogoutFromTavo(bool leaving) {
+  if (!SignOutOfSharedAccount(state_, leaving)) {
     SetCommandStates(true, true);
     return false;
   }

@@ -26,7 +26,7 @@ void Connect::StartUpFailed(long number, const std::string& description) {
 
 void Connect::OnDisconnection(int removeMode, office::Custom&) {
   try {
-    m_ClassInit().LogoutFromTavo();
+    m_ClassInit().LogoutFromTavo(/*leaving=*/true);
     operations_.CloseWorkbooksAndDeleteTemp(removeMode == office::disconnect_mode::HostShutdown);
     WriteLog(state_, "addininstance:workbook deleted", "Info");
     operations_.RemoveTempEntriesFromMap();

@@ -40,8 +40,9 @@ class ClassInit final : public AddinCommands {
   // Removes the File-menu item and lets go of the controls and of Word.
   bool UnIntiCmdBar();
   // Signs this add-in out (and the account out of the service when the spreadsheet add-in is
-  // not signed in) and puts the controls into the signed-out state. Always false.
-  bool LogoutFromTavo();
+  // not signed in) and puts the controls into the signed-out state; `leaving` when Word is
+  // unloading the add-in (see SignOutOfSharedAccount). Always false.
+  bool LogoutFromTavo(bool leaving);
   // The controls found again by their tags and put into the signed-out state; the ticket is
   // forgotten.
   void ShowSignedOut() override;

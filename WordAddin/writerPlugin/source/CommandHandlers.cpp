@@ -11,15 +11,15 @@ void ClassInit::oAboutCmdBar_Click() { ShowAbout(state_); }
 
 void ClassInit::oConfCmdBar_Click() { ShowSettings(state_); }
 
-void ClassInit::oLogoutCmdBar_Click() { LogoutFromTavo(); }
+void ClassInit::oLogoutCmdBar_Click() { LogoutFromTavo(/*leaving=*/false); }
 
 void ClassInit::oopenlocalcmdbutton_Click() { ListLocalCopies(state_); }
 
-// After a refused server sign-out the add-in stays signed in; after any other, the controls are
-// found again by their tags and signed out, the status "0" is written once more and the ticket
-// is forgotten.
-bool ClassInit::LogoutFromTavo() {
-  if (!SignOutOfSharedAccount(state_)) {
+// After a server sign-out that did not get through the add-in stays signed in; after any
+// other, the controls are found again by their tags and signed out, the status "0" is written
+// once more and the ticket is forgotten.
+bool ClassInit::LogoutFromTavo(bool leaving) {
+  if (!SignOutOfSharedAccount(state_, leaving)) {
     if (oopendoccmdbar.IsNothing()) return false;
     SetCommandStates(true, true);
     return false;

@@ -26,7 +26,7 @@ void service::OwnStartUpStep() {
 
 void service::OnDisconnection(int, office::Custom&) {
   try {
-    m_ClassInit().LogoutFromTavo();
+    m_ClassInit().LogoutFromTavo(/*leaving=*/true);
     operations_.gHostApp.Reset();
     m_ClassInit().UnIntiCmdBar();
   } catch (const platform::RuntimeError&) {

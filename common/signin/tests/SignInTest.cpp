@@ -257,10 +257,10 @@ TEST_P(SignInTest, SignOutEndsTheTicket) {
   EXPECT_EQ(requests[0].Header("User-Agent"), params().signOutSendsUserAgent ? "Tavo Office Plugin-2.0.0" : "");
   EXPECT_TRUE(Messages().empty());
 
+  // Not sent: the service may still hold the ticket, and the caller decides what to tell.
   server_->Stop();
-  CloseNextMessage();
-  EXPECT_TRUE(LogoutFromAccounts(state_));
-  EXPECT_EQ(Messages(), std::vector<std::string>{"gMsg26"});
+  EXPECT_FALSE(LogoutFromAccounts(state_));
+  EXPECT_TRUE(Messages().empty());
 }
 
 // The other add-in's sign-in is taken over while its ticket can serve: not a blank one, and not
