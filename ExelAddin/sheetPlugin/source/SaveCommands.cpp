@@ -92,7 +92,8 @@ void SheetOperations::ProtectInUserFolder(excel::Workbook& book) {
     return map.Loaded() && map.WorkbookOfFile(target);
   };
   if (!text::EqualsText(target, book.FullName()) && (platform::files::FileExists(target) || recorded())) {
-    WriteLog(state_, "The Workbook stays at " + book.FullName() + ": " + target + " is another file", "Info");
+    WriteLog(state_, "The Workbook stays at " + book.FullName() + ": " + target + " is another file or a linked copy's",
+             "Info");
     return;
   }
   AlertsOff quiet(*Excel());
