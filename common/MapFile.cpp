@@ -4,6 +4,7 @@
 
 #include "common/AddinState.h"
 #include "common/UserFiles.h"
+#include "platform/core/RuntimeError.h"
 #include "platform/core/Text.h"
 
 namespace tavo {
@@ -36,6 +37,23 @@ std::string WorkbookRecordById(std::string_view id) {
   return "//mapxml/workbook[book_id=" + xml::XPathLiteral(id) + "]";
 }
 
+std::string MapRecord::LocalCopy(LocalCopyKey key) const {
+  if (key == LocalCopyKey::FilenameAttribute) return SecondAttribute();
+  // Read by name and text, not by its markup, so that a path holding "&" still reads as it is.
+  const xml::Node location = node_.child(4);
+  if (platform::text::FoldCase(location.nodeName()) != "location") return std::string();
+  return location.text();
+}
+
+bool IsRecordedCopy(const MapRecord& record, LocalCopyKey key, std::string_view file) {
+  try {
+    const std::string copy = record.LocalCopy(key);
+    return !platform::text::Trim(copy).empty() && SamePath(copy, file);
+  } catch (const platform::RuntimeError&) {
+    return false;
+  }
+}
+
 MapFile::MapFile(std::string path) : path_(std::move(path)) { loaded_ = doc_.load(path_); }
 
 std::vector<MapRecord> MapFile::Records() const {
@@ -48,7 +66,7 @@ MapRecord MapFile::Select(std::string_view selection) const { return MapRecord(d
 
 MapRecord MapFile::WorkbookOfFile(std::string_view path) const {
   for (const MapRecord& record : Records())
-    if (record.AttributeCount() > 1 && platform::text::EqualsText(record.SecondAttribute(), path)) return record;
+    if (IsRecordedCopy(record, LocalCopyKey::FilenameAttribute, path)) return record;
   return {};
 }
 

@@ -29,6 +29,11 @@ std::string DocumentRecordById(std::string_view id);
 // The spreadsheet record whose book_id is `id`.
 std::string WorkbookRecordById(std::string_view id);
 
+// Where a record names its local copy: the word processor's in the record's child 4, its
+// "location" element, holding the path; the spreadsheet's in the record's second attribute, its
+// "filename", being the path.
+enum class LocalCopyKey { LocationChild, FilenameAttribute };
+
 // One record of the map, read by the names of its fields. The children are read by position, as
 // the format fixes them; a record too short to hold a field raises run-time error 91 when the
 // field is read, as an unset object does.
@@ -61,6 +66,9 @@ class MapRecord {
   // error 91 when the record has fewer attributes.
   std::string SecondAttribute() const { return node_.attribute(1); }
   std::size_t AttributeCount() const { return node_.attributeCount(); }
+  // The path of the local copy the record names (LocalCopyKey); "" for a word-processor record
+  // whose child 4 is not its location. Run-time error 91 when the record is too short.
+  std::string LocalCopy(LocalCopyKey key) const;
   // The record's markup, for the log.
   std::string Markup() const { return node_.xml(); }
 
@@ -68,6 +76,12 @@ class MapRecord {
   std::string Child(std::size_t index) const { return node_.child(index).text(); }
   platform::xml::Node node_;
 };
+
+// Whether `file` is the local copy the record names, however either path is spelled. A save
+// sends the file over the record's online document and then records it: only the record's own
+// copy is taken for it without asking, never another file that shares its name. A record too
+// short to name a copy, or naming none, names no file.
+bool IsRecordedCopy(const MapRecord& record, LocalCopyKey key, std::string_view file);
 
 // A map loaded from its file for a flow: walked, looked up in, changed and saved whole. It is
 // read as the file stands (a file that is missing or not well-formed loads as no map, and is
@@ -84,8 +98,8 @@ class MapFile {
   std::vector<MapRecord> Records() const;
   // The first record that the selection (one of those above) selects; none when no map is loaded.
   MapRecord Select(std::string_view selection) const;
-  // The first workbook record whose second attribute (its full path) is `path`, in any letter
-  // case; a record without that attribute is passed over. Run-time error 91 when no map is loaded.
+  // The first workbook record whose local copy is the file at `path` (IsRecordedCopy); a record
+  // without that attribute is passed over. Run-time error 91 when no map is loaded.
   MapRecord WorkbookOfFile(std::string_view path) const;
   // Takes the record out of the loaded map; the file changes at Save.
   void Remove(const MapRecord& record);

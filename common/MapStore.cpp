@@ -186,60 +186,54 @@ bool Replace(AddinState& state, const RecordContent& record, xml::Document* load
   }
 }
 
-// The local copy a record names, as its text: the location is read by name and text, not by its
-// markup, so that a path holding "&" (escaped in the markup) still finds its record. A record
-// too short to hold it raises run-time error 91.
-std::string LocalCopyOf(const xml::Node& record, LocalCopyKey key) {
-  if (key == LocalCopyKey::FilenameAttribute) return MapRecord(record).SecondAttribute();
-  const xml::Node location = record.child(4);
-  if (platform::text::FoldCase(location.nodeName()) != "location") return std::string();
-  return location.text();
-}
-
 // Whether the record names the local copy at `copy` (or, in the word processor, by the copy's
 // filename `sameName`). A record too short to name a file names none.
 bool NamesCopy(const xml::Node& record, const std::string& copy, LocalCopyKey key, const std::string& sameName) {
   if (!sameName.empty() && key == LocalCopyKey::LocationChild && MapRecord(record).Filename() == sameName)
     return true;
-  try {
-    return SamePath(LocalCopyOf(record, key), copy);
-  } catch (const platform::RuntimeError&) {
-    return false;
-  }
+  return IsRecordedCopy(MapRecord(record), key, copy);
 }
 
-// `sameName`: the word processor's filename of the copy, "" for the spreadsheet.
-std::size_t RemoveOthers(AddinState& state, const std::string& id, const std::string& copy, LocalCopyKey key,
-                         const std::string& sameName) {
+// The records of the loaded map that name the copy at `copy` (NamesCopy) other than the copy's
+// own record, the first with `id`; in the map's order.
+std::vector<xml::Node> OtherRecordsOfCopy(const xml::Node& root, const std::string& id, const std::string& copy,
+                                          LocalCopyKey key, const std::string& sameName) {
+  std::vector<xml::Node> others;
+  bool ownSeen = false;
+  for (std::size_t i = 0; i < root.childCount(); ++i) {
+    xml::Node record = root.child(i);
+    if (!ownSeen && record.getAttribute("id") == id) ownSeen = true;
+    else if (NamesCopy(record, copy, key, sameName)) others.push_back(std::move(record));
+  }
+  return others;
+}
+
+// `sameName`: the word processor's filename of the copy, "" for the spreadsheet. `remove`: the
+// records found go from the map; else the map stays as it is. Returns how many were found.
+std::size_t OthersOfCopy(AddinState& state, const std::string& id, const std::string& copy, LocalCopyKey key,
+                         const std::string& sameName, bool remove) {
   if (platform::text::Trim(copy).empty()) return 0;
   const std::string path = MapFilePath(state);
   try {
     xml::Document doc;
     if (!LoadMap(state, path, doc)) platform::Raise(platform::err::ObjectNotSet);
     xml::Node root = doc.documentElement();
-    bool ownSeen = false;
-    std::size_t removed = 0;
-    for (std::size_t i = 0; i < root.childCount();) {
-      const xml::Node record = root.child(i);
-      const std::string recordId = record.getAttribute("id");
-      if (!ownSeen && recordId == id) {
-        ownSeen = true;
-        ++i;
-        continue;
-      }
-      if (!NamesCopy(record, copy, key, sameName)) {
-        ++i;
-        continue;
-      }
-      WriteLog(state, "Removed the map record of " + recordId + ", which named the file of " + id + " too: " + copy,
+    const std::vector<xml::Node> others = OtherRecordsOfCopy(root, id, copy, key, sameName);
+    if (!remove) return others.size();
+    for (const xml::Node& record : others) {
+      WriteLog(state,
+               "Removed the map record of " + record.getAttribute("id") + ", which named the file of " + id +
+                   " too: " + copy,
                "Info");
       root.removeChild(record);
-      ++removed;
     }
-    if (removed > 0) SaveMap(state, doc, path, xml::Node());
-    return removed;
+    if (!others.empty()) SaveMap(state, doc, path, xml::Node());
+    return others.size();
   } catch (const platform::RuntimeError& e) {
-    WriteLog(state, "Error While removing the other records of a local copy in Mapxml | " + e.description(), "Error");
+    WriteLog(state,
+             std::string(remove ? "Error While removing" : "Error While looking up") +
+                 " the other records of a local copy in Mapxml | " + e.description(),
+             "Error");
     return 0;
   }
 }
@@ -327,11 +321,15 @@ bool RefusedRecordedCopy(AddinState& state, std::string_view path) {
   return true;
 }
 
+bool AnotherRecordNamesCopy(AddinState& state, const DocumentMapRecord& record) {
+  return OthersOfCopy(state, record.id, record.location, LocalCopyKey::LocationChild, record.nameUrl, false) > 0;
+}
+
 std::size_t RemoveOtherRecordsOfCopy(AddinState& state, const DocumentMapRecord& record) {
-  return RemoveOthers(state, record.id, record.location, LocalCopyKey::LocationChild, record.nameUrl);
+  return OthersOfCopy(state, record.id, record.location, LocalCopyKey::LocationChild, record.nameUrl, true);
 }
 std::size_t RemoveOtherRecordsOfCopy(AddinState& state, const WorkbookMapRecord& record) {
-  return RemoveOthers(state, record.id, record.path, LocalCopyKey::FilenameAttribute, "");
+  return OthersOfCopy(state, record.id, record.path, LocalCopyKey::FilenameAttribute, "", true);
 }
 
 std::size_t RemoveLocalCopyRecords(AddinState& state, std::string_view mapPath, std::span<const std::string> localCopies,
@@ -339,7 +337,7 @@ std::size_t RemoveLocalCopyRecords(AddinState& state, std::string_view mapPath, 
   const std::string path(mapPath);
   std::unordered_set<std::string> copies;
   for (const std::string& copy : localCopies) copies.insert(platform::text::FoldCase(copy));
-  auto keyOf = [key](const xml::Node& record) { return platform::text::FoldCase(LocalCopyOf(record, key)); };
+  auto keyOf = [key](const xml::Node& record) { return platform::text::FoldCase(MapRecord(record).LocalCopy(key)); };
 
   xml::Document doc;
   if (!LoadMap(state, path, doc)) platform::Raise(platform::err::ObjectNotSet);

@@ -53,11 +53,6 @@ bool AppendWorkbookIntoMapXml(AddinState& state, const WorkbookMapRecord& record
 bool ReplaceWorkbookNodeInMapXml(AddinState& state, const WorkbookMapRecord& record);
 bool UpdateMapXml(AddinState& state, const WorkbookMapRecord& record);
 
-// How a clean-up knows the record of a local copy: the word processor's by the record's child 4,
-// its "location" element, holding the path; the spreadsheet's by the record's second attribute,
-// its "filename", being the path. Paths compare without regard to case.
-enum class LocalCopyKey { LocationChild, FilenameAttribute };
-
 // The map store's part of the clean-up of temporary copies: removes from the map file at `mapPath`
 // the records of the given local copies, walking the records once from the first to the last (the
 // record after a removed one is examined next, so neighbours that both match both go). The map is
@@ -89,5 +84,9 @@ bool RefusedRecordedCopy(AddinState& state, std::string_view path);
 // logged; a map that cannot be cleaned is logged too and left as it is. Returns how many went.
 std::size_t RemoveOtherRecordsOfCopy(AddinState& state, const DocumentMapRecord& record);
 std::size_t RemoveOtherRecordsOfCopy(AddinState& state, const WorkbookMapRecord& record);
+// Whether the map holds a record that RemoveOtherRecordsOfCopy would remove for `record`: one of
+// another online document that names the same file. An add that would keep its copy in that file
+// takes another one instead. A map that cannot be read holds none (logged).
+bool AnotherRecordNamesCopy(AddinState& state, const DocumentMapRecord& record);
 
 }  // namespace tavo

@@ -19,6 +19,9 @@ struct AddinState;
 // shows every kind in it by the rule of kinds 0 and 1.
 void ShowMessage(AddinState& state, std::string_view text, int kind);
 
+// Asks the question in a message box with Yes and No; true on Yes.
+bool AskYesNo(AddinState& state, std::string_view question);
+
 // Sets the host's status bar ("" clears it) while the interface language is English.
 void ShowStatus(AddinState& state, std::string_view text);
 

@@ -52,4 +52,8 @@ void ShowMessageDialog(AddinState& state, int kind, const std::string& label) {
   }
 }
 
+bool AskYesNo(AddinState& state, std::string_view question) {
+  return forms::MsgBox(question, forms::kYesNo + forms::kQuestion, state.params.messageBoxTitle) == forms::kYes;
+}
+
 }  // namespace tavo

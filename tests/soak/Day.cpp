@@ -323,6 +323,10 @@ void DayOfWork::Answer(Host& host, const ScreenDialog& d, const Intent& intent) 
     Send(host, "check Check1");
     if (!Stopped()) Send(host, "option Option" + std::to_string(1 + Pick(8)));
     if (!Stopped()) click("Command1");
+  } else if (name == "MsgBox") {
+    // Replace the online document with another file of its copy's name? No keeps the edits in
+    // that file only.
+    click(Chance(0.7) ? "Yes" : "No");
   } else if (name == "frmPrompt") {
     if (d.Control("Text1")) {
       // The application asks for a file name (Save As) or a file's password.

@@ -188,7 +188,8 @@ HostScreen ParseScreen(const std::string& printed) {
       d.name = line.substr(1, line.find(']') - 1);
       size_t at = line.find("] \"") + 2;
       d.caption = Unquote(line, at);
-      d.modal = line.compare(at, 8, " (modal)") == 0;
+      // A message box waits for its answer as a modal dialog does.
+      d.modal = line.compare(at, 8, " (modal)") == 0 || d.name == "MsgBox";
       screen.dialogs.push_back(d);
       dialog = &screen.dialogs.back();
     }

@@ -5,6 +5,7 @@
 #include "ExelAddin/sheetPlugin/source/FileNames.h"
 #include "ExelAddin/sheetPlugin/source/SheetOperations.h"
 #include "common/Log.h"
+#include "common/MapFile.h"
 #include "common/Messages.h"
 #include "common/TempCopies.h"
 #include "platform/core/RuntimeError.h"
@@ -82,11 +83,18 @@ void SheetOperations::KeepActiveWorkbook() {
 }
 
 // Another file of the same name in the user's folder may be the local copy of another online
-// workbook: it is never replaced by this one.
+// workbook: it is never replaced by this one. Nor does this one take the place of such a copy
+// that is gone (deleted by hand): the map record still names that place, and the next Save would
+// send this workbook over that online workbook.
 void SheetOperations::ProtectInUserFolder(excel::Workbook& book) {
   const std::string target = state_.gUserDocsFolder + text::Trim(book.Name());
-  if (!text::EqualsText(target, book.FullName()) && platform::files::FileExists(target)) {
-    WriteLog(state_, "The Workbook stays at " + book.FullName() + ": " + target + " is another file", "Info");
+  const auto recorded = [&] {
+    const MapFile map(MapFilePath(state_));
+    return map.Loaded() && map.WorkbookOfFile(target);
+  };
+  if (!text::EqualsText(target, book.FullName()) && (platform::files::FileExists(target) || recorded())) {
+    WriteLog(state_, "The Workbook stays at " + book.FullName() + ": " + target + " is another file or a linked copy's",
+             "Info");
     return;
   }
   AlertsOff quiet(*Excel());

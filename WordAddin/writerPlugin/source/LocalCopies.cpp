@@ -44,11 +44,15 @@ std::string CopyNameUrl(const std::string& path, std::string_view extension) {
 // kept copy holding edits of its own, a document the user saved there), which is never replaced:
 // the copy then takes a free name, as a workbook's does (Plan1.doc). The record names the copy by
 // that name, so that Save, Local Documents and a later download find it by the file's own name.
+// The active document may be that file itself; it stays the new document's copy unless it is the
+// copy of another online document (added again, say), whose record keeps it: the new document
+// then gets a copy of its own.
 DocumentMapRecord WriterOperations::NewCopyRecord(const DocumentMapRecord& created) {
   DocumentMapRecord record = created;
   record.location = state_.gUserDocsFolder + created.nameUrl + state_.gDocumentExtension;
-  // A blank file-name form keeps no copy at all, and the active document may be the file itself.
-  if (text::Trim(created.nameUrl).empty() || SamePath(record.location, GetActiveDocumentFullName())) return record;
+  // A blank file-name form keeps no copy at all.
+  if (text::Trim(created.nameUrl).empty()) return record;
+  if (SamePath(record.location, GetActiveDocumentFullName()) && !AnotherRecordNamesCopy(state_, record)) return record;
   const std::string free = getNewFileLocation(state_, record.location, 1);
   if (free.empty() || free == record.location) return record;
   record.location = free;

@@ -13,6 +13,7 @@
 #include "common/requests/WriterApiRequest.h"
 #include "platform/core/RuntimeError.h"
 #include "platform/core/Text.h"
+#include "platform/files/Files.h"
 
 namespace tavo::writer {
 namespace {
@@ -21,6 +22,23 @@ namespace xml = platform::xml;
 
 constexpr std::string_view kOtherAccountsDocument =
     "This document lies in the folder of another Tavo account. Sign in with that account to save or publish it.";
+
+// The record is found by the file's name; another file of that name (a document of the user's
+// elsewhere, a copy saved into another folder) is not sent over the online document unasked.
+std::string OtherFileQuestion(const std::string& name, const std::string& copy) {
+  return "The online document \"" + name + "\" belongs to another file on this computer" +
+         (platform::text::Trim(copy).empty() ? std::string() : " (" + copy + ")") +
+         ". Do you want to replace the online document with this one?";
+}
+
+// The local copy the record names; "" when it names none.
+std::string RecordedCopy(const MapRecord& record) {
+  try {
+    return record.LocalCopy(LocalCopyKey::LocationChild);
+  } catch (const platform::RuntimeError&) {
+    return std::string();
+  }
+}
 
 }  // namespace
 
@@ -33,6 +51,14 @@ WriterOperations::Lookup WriterOperations::LookUpActiveDocument() {
   const MapRecord record = map.Select(query);
   if (!record) return Lookup::NotMapped;
   if (InAnotherAccountsFolder(state_, doc->FullName())) return Lookup::OtherAccount;
+  const std::string active = GetActiveDocumentFullName();
+  if (!IsRecordedCopy(record, LocalCopyKey::LocationChild, active)) {
+    const std::string copy = RecordedCopy(record);
+    if (!AskYesNo(state_, OtherFileQuestion(record.Name(), copy))) {
+      WriteLog(state_, "Not saved: " + active + " is not the local copy of " + record.Id() + ", " + copy, "Info");
+      return Lookup::Declined;
+    }
+  }
   state_.gPendingDocId = record.Id();
   state_.gPendingDocVersion = record.Version();
   state_.gPendingDocName = record.Name();
@@ -71,6 +97,7 @@ bool WriterOperations::SaveMappedDocument(bool publish) {
         // Sending it would replace this account's online document of the same name.
         ShowMessage(state_, kOtherAccountsDocument, 0);
         return true;
+      case Lookup::Declined: return true;
       case Lookup::Mapped: break;
     }
     if (!CheckDocumentVersion(state_.gPendingDocId, state_.gPendingDocVersion)) {
@@ -153,14 +180,26 @@ bool WriterOperations::UpdateSavedInfo(const std::string& replyText) {
       // online now, but the record does not move to it: it would lead the add-in outside the
       // account's folders, and the account's copy, saved next, is to meet the newer version.
       const std::string saved = GetActiveDocumentFullName();
+      const std::string id = TextAt(reply, "//methodResponse/save/document_id");
       if (!InUserDocsFolder(state_, saved)) {
         WriteLog(state_, "Saved from outside the user folder; the map record stays as it was: " + saved, "Info");
+        return true;
+      }
+      // Nor does it move to another file of the copy's name in the folder while the copy is
+      // there: the copy stays linked. A copy that is gone (saved as .rtf, then deleted) leaves
+      // the record to the file the user chose to send.
+      const MapFile map(MapFilePath(state_));
+      const MapRecord own = map.Select(DocumentRecordById(id));
+      if (own && !IsRecordedCopy(own, LocalCopyKey::LocationChild, saved) &&
+          platform::files::FileExists(RecordedCopy(own))) {
+        WriteLog(state_, "Saved from another file than the local copy; the map record stays as it was: " + saved,
+                 "Info");
         return true;
       }
       // The record keeps the file-name form the save found it by, the name of the copy: the
       // next Save of the same file finds it again (a copy kept under a free name is not named
       // after the document).
-      const DocumentMapRecord record{TextAt(reply, "//methodResponse/save/document_id"),
+      const DocumentMapRecord record{id,
                                      TextAt(reply, "//methodResponse/save/document_name"),
                                      MapKey(state_, Word()->ActiveDocument()->Name()),
                                      TextAt(reply, "//methodResponse/save/version"), saved};

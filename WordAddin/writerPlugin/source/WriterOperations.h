@@ -111,8 +111,10 @@ class WriterOperations final : public AddinHost {
  private:
   // The map record of the active document, found by its file name; its id, version and name
   // become the pending overwrite values. A record found for a document that lies in another
-  // account's folder is that account's namesake, not this document's (OtherAccount).
-  enum class Lookup { NoMap, NotMapped, Mapped, OtherAccount };
+  // account's folder is that account's namesake, not this document's (OtherAccount). When the
+  // active document is another file than the copy the record names, the user is asked first
+  // whether to save it over the online document; No leaves everything as it was (Declined).
+  enum class Lookup { NoMap, NotMapped, Mapped, OtherAccount, Declined };
   Lookup LookUpActiveDocument();
   // The save of Save (false) and Publish (true).
   bool SaveMappedDocument(bool publish);

@@ -307,3 +307,46 @@ TEST_F(SaveTest, TheSaveGoesToTheWorkbookThatWroteTheFileLast) {
 }
 
 }  // namespace tavo::sheet::test
+
+namespace tavo::sheet::test {
+
+// A workbook of the user's own that has the file name of a linked copy, saved in another folder,
+// is no copy of the online workbook: Save and Publish offer to add it, and the online workbook
+// and its record stay as they were. So also when the linked copy was deleted by hand and the user
+// keeps the workbook out of Tavo.
+TEST_F(SaveTest, AnotherWorkbookOfTheCopysNameIsNotSavedOverTheOnlineWorkbook) {
+  const struct {
+    const char* name;
+    const char* command;
+    const char* question;
+    const char* no;
+    bool copyDeleted;
+  } cases[] = {
+      {"Budget", "&Save in Tavo Sheet", "frmConfirm", "click No", false},
+      {"Plan", "&Publish in Tavo Share", "frmLicense", "click Command2", false},
+      {"Sales", "&Save in Tavo Sheet", "frmConfirm", "click No", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.command);
+    const std::string id = DownloadedAndChanged(c.name, "linked");
+    Save();
+    app()->activeWorkbook()->Close();
+    const std::string copy = kUserDocs + c.name + ".xls";
+    if (c.copyDeleted) platform::files::DeleteFile(copy);
+
+    app()->workbooks().Add();
+    app()->activeWorkbook()->SetCell("A1", "unrelated");
+    app()->activeWorkbook()->SaveAs({.filename = std::string(kDocuments) + "\\" + c.name + ".xls"});
+    user_.On(c.question, {c.no});
+    excel().Click(c.command);
+    EXPECT_TRUE(user_.Saw(c.question)) << user_.TranscriptText();
+    user_.On("frmConfirm", {"click No"});
+    Save();
+    EXPECT_EQ(FirstCell(server_->FindWorkbook(id)->bytes), "linked");
+    EXPECT_EQ(MapEntries().back().filename, copy);
+    EXPECT_EQ(MapEntries().back().id, id);
+    app()->activeWorkbook()->Close();
+  }
+}
+
+}  // namespace tavo::sheet::test

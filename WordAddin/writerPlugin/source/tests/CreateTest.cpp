@@ -252,6 +252,57 @@ TEST_F(CreateTest, AddAndPublishNeverReplaceAnotherFileInTheUserFolder) {
   EXPECT_EQ(Messages().size(), 3u) << user_.TranscriptText();
 }
 
+// A second Add of a document kept as the copy of an online document creates another online
+// document, which gets a copy of its own: the first keeps its record and its file, whether its
+// copy took a free name past a file of the user's (Memo1.doc) or the document's own (Memo.doc).
+TEST_F(CreateTest, ASecondAddNeverTakesTheFileOfTheFirstOnlineDocument) {
+  const struct {
+    const char* name;
+    bool usersFile;  // a document of the user's of that name in the account's folder
+    const char* first;
+    const char* second;
+  } cases[] = {
+      {"Memo", true, "Memo1.doc", "Memo11.doc"},
+      {"Note", false, "Note.doc", "Note_2.doc"},
+  };
+  SignedInWord(/*keepCopies=*/true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.usersFile) {
+      app()->Documents().Add();
+      app()->Selection().TypeText("the user's own");
+      app()->ActiveDocument()->SaveAs({.fileName = DocsFolder() + "\\" + c.name + ".doc"});
+      Active()->Close();
+    }
+    LocalDocument(std::string(c.name) + ".doc", "new text");
+    word().Click("&Add to Tavo Writer");
+    ASSERT_EQ(Active()->FullName(), DocsFolder() + "\\" + c.first) << user_.TranscriptText();
+    const MapEntry first = MapEntries().back();
+
+    app()->Selection().TypeText(" added again");
+    word().Click("&Add to Tavo Writer");
+    const std::string second = DocsFolder() + "\\" + c.second;
+    EXPECT_EQ(Active()->FullName(), second);
+    auto entries = MapEntries();
+    ASSERT_GE(entries.size(), 2u) << user_.TranscriptText();
+    entries.erase(entries.begin(), entries.end() - 2);
+    EXPECT_EQ(entries[0].id, first.id);
+    EXPECT_EQ(entries[0].location, first.location);
+    EXPECT_EQ(entries[0].filename, first.filename);
+    EXPECT_NE(entries[1].id, first.id);
+    EXPECT_EQ(entries[1].location, second);
+    EXPECT_TRUE(platform::files::FileExists(first.location));
+
+    // Each copy saves to its own online document.
+    app()->Selection().TypeText(" and saved");
+    word().Click("&Save in Tavo Writer");
+    EXPECT_NE(server_->FindDocument(entries[1].id)->content.find("and saved"), std::string::npos);
+    EXPECT_EQ(server_->FindDocument(first.id)->content.find("and saved"), std::string::npos);
+    Active()->Close();
+  }
+  EXPECT_TRUE(Messages().empty()) << user_.TranscriptText();
+}
+
 // The user deletes a copy by hand; its record stays (until Quit, for a temporary copy). A
 // document added later whose copy takes that path (here the free name past a file of the
 // user's) writes the file again: the old record goes, Save sends the document to its own online

@@ -253,6 +253,62 @@ TEST_F(SaveTest, ADocumentInAnotherAccountsFolderIsNotSavedOverThisAccountsNames
   EXPECT_EQ(after[0].version, bobs[0].version);
 }
 
+// The record is found by the file's name, but another file of that name is no copy of the online
+// document: a document of the user's own in another folder, or the copy saved as .rtf beside
+// itself. Save and Publish ask before they replace the online document with it; No leaves the
+// online document, the map and the status as they were, Yes saves it as ever. The record stays
+// on the copy either way.
+TEST_F(SaveTest, AnotherFileOfTheCopysNameReplacesTheOnlineDocumentOnlyAfterYes) {
+  const struct {
+    const char* name;
+    const char* command;
+    bool inTheUserFolder;  // saved as .rtf beside the copy, else as .doc in Documents
+    bool yes;
+  } cases[] = {
+      {"Welcome", "&Save in Tavo Writer", false, false},
+      {"Agenda", "&Publish in Tavo Share", false, false},
+      {"Minutes", "&Save in Tavo Writer", false, true},
+      {"Notes", "&Save in Tavo Writer", true, true},
+  };
+  SignedInWord(/*keepCopies=*/true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string id = server_->AddDocument(kUser, c.name, "<p>online</p>", 2);
+    OpenFromList(0, c.name);
+    const std::string copy = DocsFolder() + "\\" + c.name + ".doc";
+    ASSERT_EQ(Active()->FullName(), copy) << user_.TranscriptText();
+    const MapEntry recorded = MapEntries().back();
+    const std::string other =
+        c.inTheUserFolder ? DocsFolder() + "\\" + c.name + ".rtf" : std::string(kDocuments) + "\\" + c.name + ".doc";
+    if (!c.inTheUserFolder) {
+      Active()->Close();
+      app()->Documents().Add();
+    }
+    app()->Selection().TypeText("Other words. ");
+    Active()->SaveAs({.fileName = other});
+    const std::size_t asked = user_.MessageBoxes().size(), saves = Calls("writer.saveDocument").size();
+    const std::string status = Status();
+
+    user_.AnswerMessageBoxes({c.yes ? platform::forms::kYes : platform::forms::kNo});
+    word().Click(c.command);
+    ASSERT_EQ(user_.MessageBoxes().size(), asked + 1) << user_.TranscriptText();
+    EXPECT_EQ(user_.MessageBoxes().back(), "The online document \"" + std::string(c.name) +
+                                               "\" belongs to another file on this computer (" + copy +
+                                               "). Do you want to replace the online document with this one?");
+    EXPECT_EQ(Calls("writer.saveDocument").size(), saves + (c.yes ? 1 : 0));
+    EXPECT_EQ(OnlineContent(id).find("Other words.") != std::string::npos, c.yes) << OnlineContent(id);
+    if (!c.yes) {
+      EXPECT_EQ(Status(), status);
+    }
+    const MapEntry after = MapEntries().back();
+    EXPECT_EQ(after.id, id);
+    EXPECT_EQ(after.location, copy);
+    EXPECT_EQ(after.version, recorded.version);
+    Active()->Close();
+  }
+  for (const std::string& message : Messages()) EXPECT_EQ(message.rfind("MsgBox: ", 0), 0u) << message;
+}
+
 // The extension is found in any letter case and stays as it is written: a file whose key then
 // differs from every record is offered for adding.
 TEST_F(SaveTest, TheMapKeyIsTheFileNameWithoutItsExtension) {
