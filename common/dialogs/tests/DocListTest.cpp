@@ -1,5 +1,6 @@
 #include "common/dialogs/frmDocList.h"
 
+#include "common/TempCopies.h"
 #include "common/dialogs/tests/DialogTest.h"
 
 namespace tavo {
@@ -42,6 +43,7 @@ class DocListTest : public test::DialogTest {
     platform::files::CreateFolder("C:\\Docs");
     platform::files::CreateFolder("C:\\Docs\\users");
     platform::files::CreateFolder(LocalFolder());
+    state().gUserDocsFolder = LocalFolder() + "\\";  // as the sign-in sets it
   }
   // The add-in's open closes the question and the list once the document is open.
   void OpenClosesTheDialogs() {
@@ -95,7 +97,9 @@ TEST_F(DocListTest, ClickIntoAnEmptyListAsksForASelection) {
 TEST_F(DocListTest, OpenAsksFirstWhenALocalCopyExists) {
   FillDocuments();
   MakeLocalFolder();
+  // A copy this run downloaded: one the add-in may download over, after asking.
   platform::files::WriteAllBytes(LocalFolder() + "\\report.doc", "local");
+  RecordTempCopy(state(), LocalFolder() + "\\report.doc");
   OpenClosesTheDialogs();
   op.On("frmDocList", {"click Command1"});
   op.On("frmlocalversion", {"click Command1"});
