@@ -118,6 +118,23 @@ TEST_F(DocListTest, OpenAsksFirstWhenALocalCopyExists) {
   EXPECT_FALSE(dialogs().frmlocalversion.IsLoaded());
 }
 
+// The list's own question, for an add-in that leaves the copy to it, names the copy as the
+// download does: a device name's copy has "_" in front.
+TEST_F(DocListTest, TheListsOwnQuestionNamesADeviceNamedCopyAsTheDownloadDoes) {
+  Fill("<methodResponse><document><n>Con</n><id>13</id><v>1</v><url>CON</url><a>ann</a><c>c</c></document>"
+       "</methodResponse>",
+       {"Con"});
+  MakeLocalFolder();
+  platform::files::WriteAllBytes(LocalFolder() + "\\_CON.doc", "local");
+  RecordTempCopy(state(), LocalFolder() + "\\_CON.doc");
+  OpenClosesTheDialogs();
+  op.On("frmDocList", {"click Command1"});
+  op.On("frmlocalversion", {"click Command2"});
+  Show();
+  EXPECT_TRUE(op.Saw("frmlocalversion"));
+  EXPECT_TRUE(host.operations.empty());
+}
+
 TEST_F(DocListTest, OpenWithoutALocalCopyOpensAtOnce) {
   FillDocuments();
   OpenClosesTheDialogs();
