@@ -45,6 +45,13 @@ class DocListTest : public test::DialogTest {
     platform::files::CreateFolder(LocalFolder());
     state().gUserDocsFolder = LocalFolder() + "\\";  // as the sign-in sets it
   }
+  // A copy this run downloaded into the user's folder: one the add-in may download over, after
+  // asking.
+  void DownloadedCopy(const std::string& file) {
+    MakeLocalFolder();
+    platform::files::WriteAllBytes(LocalFolder() + "\\" + file, "local");
+    RecordTempCopy(state(), LocalFolder() + "\\" + file);
+  }
   // The add-in's open closes the question and the list once the document is open.
   void OpenClosesTheDialogs() {
     host.onOperation = [this](const std::string& operation) {
@@ -96,10 +103,7 @@ TEST_F(DocListTest, ClickIntoAnEmptyListAsksForASelection) {
 
 TEST_F(DocListTest, OpenAsksFirstWhenALocalCopyExists) {
   FillDocuments();
-  MakeLocalFolder();
-  // A copy this run downloaded: one the add-in may download over, after asking.
-  platform::files::WriteAllBytes(LocalFolder() + "\\report.doc", "local");
-  RecordTempCopy(state(), LocalFolder() + "\\report.doc");
+  DownloadedCopy("report.doc");
   OpenClosesTheDialogs();
   op.On("frmDocList", {"click Command1"});
   op.On("frmlocalversion", {"click Command1"});
@@ -124,10 +128,7 @@ TEST_F(DocListTest, TheListsOwnQuestionNamesADeviceNamedCopyAsTheDownloadDoes) {
   Fill("<methodResponse><document><n>Con</n><id>13</id><v>1</v><url>CON</url><a>ann</a><c>c</c></document>"
        "</methodResponse>",
        {"Con"});
-  MakeLocalFolder();
-  platform::files::WriteAllBytes(LocalFolder() + "\\_CON.doc", "local");
-  RecordTempCopy(state(), LocalFolder() + "\\_CON.doc");
-  OpenClosesTheDialogs();
+  DownloadedCopy("_CON.doc");
   op.On("frmDocList", {"click Command1"});
   op.On("frmlocalversion", {"click Command2"});
   Show();
