@@ -30,6 +30,12 @@ void RestampTempCopy(AddinState& state, const std::string& path) {
   if (AddinState::TempCopy* copy = Listed(state, path)) copy->stamp = platform::files::StampOf(path);
 }
 
+bool IsTempCopy(const AddinState& state, const std::string& path) {
+  return std::any_of(state.gTempFiles.begin(), state.gTempFiles.end(), [&](const AddinState::TempCopy& copy) {
+    return !copy.gone && text::EqualsText(copy.path, path);
+  });
+}
+
 void KeepTempCopy(AddinState& state, const std::string& path) {
   std::erase_if(state.gTempFiles, [&](const AddinState::TempCopy& copy) { return text::EqualsText(copy.path, path); });
 }

@@ -19,6 +19,9 @@ void RecordTempCopy(AddinState& state, const std::string& path);
 // download's own save, a save to the service): remembered as it is now. Nothing for a path not
 // listed.
 void RestampTempCopy(AddinState& state, const std::string& path);
+// Whether the path is a temporary copy of this run that is still on disk, as far as this run
+// knows: one the add-in may write over.
+bool IsTempCopy(const AddinState& state, const std::string& path);
 // A copy the user keeps now (downloaded again after choosing to keep copies): off the list.
 void KeepTempCopy(AddinState& state, const std::string& path);
 // Deletes the listed copies whose files are still as this run left them; one that is changed,

@@ -2,6 +2,7 @@
 
 #include "common/AddinHost.h"
 #include "common/AddinState.h"
+#include "common/DownloadedCopy.h"
 #include "common/UserFiles.h"
 #include "common/Messages.h"
 #include "common/dialogs/Dialogs.h"
@@ -117,12 +118,17 @@ void frmDocList::checkdocument() {
   }
   const std::string folder = UserFolderPath(state_.gDocsRoot, state_.gLoginUser);
   if (!platform::files::FolderExists(folder)) return;
-  // The question is about the file the download would replace, which keeps the extension its
-  // record gives it (a copy saved as .rtf is downloaded again as .rtf).
+  // The question is about the file the download would replace (CopyOfDownload), which keeps
+  // the extension its record gives it (a copy saved as .rtf is downloaded again as .rtf).
   std::string localFile = Host().LocalCopyOfSelectedDocument();
-  if (localFile.empty())
-    localFile = folder + documenturlfld.Caption() + std::string(state_.params.defaultDocumentExtension);
-  if (platform::files::FileExists(localFile)) Dialogs(state_).frmlocalversion.Show(forms::ShowMode::Modal);
+  if (localFile.empty()) {
+    IgnoreErrors([&] {
+      const MapFile map(MapFilePath(state_));
+      localFile = CopyOfDownload(state_, map, "", documenturlfld.Caption()).path;
+    });
+  }
+  if (!localFile.empty() && platform::files::FileExists(localFile))
+    Dialogs(state_).frmlocalversion.Show(forms::ShowMode::Modal);
   else Host().LoadSelectedDocument();
 }
 

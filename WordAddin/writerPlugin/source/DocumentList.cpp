@@ -2,6 +2,7 @@
 // them as the user types, and open the one the user picks.
 #include "WordAddin/writerPlugin/source/WriterOperations.h"
 #include "WordAddin/writerPlugin/source/WriterSupport.h"
+#include "common/DownloadedCopy.h"
 #include "common/Log.h"
 #include "common/MapStore.h"
 #include "common/Messages.h"
@@ -117,8 +118,7 @@ std::string WriterOperations::LocalCopyOfSelectedDocument() {
     if (row == -1 || !list.Selected(row) || !state_.gDocListRoot.hasChildNodes()) return {};
     const xml::Node entry = state_.gDocListRoot.child(static_cast<std::size_t>(row));
     const MapFile map(MapFilePath(state_));  // a map that does not load records no extension
-    const DownloadedCopy copy = CopyOfDownload(state_, map, entry.child(1).text(), entry.child(3).text());
-    return state_.gUserDocsFolder + copy.nameUrl + copy.extension;
+    return CopyOfDownload(state_, map, entry.child(1).text(), entry.child(3).text()).path;
   } catch (const platform::RuntimeError&) {
     return {};  // an entry without its details: the list names the copy
   }

@@ -4,7 +4,7 @@
 #include "WordAddin/writerPlugin/source/LocalReferences.h"
 #include "WordAddin/writerPlugin/source/WriterOperations.h"
 #include "WordAddin/writerPlugin/source/WriterSupport.h"
-#include "common/LocalFileName.h"
+#include "common/DownloadedCopy.h"
 #include "common/Log.h"
 #include "common/MapStore.h"
 #include "common/Messages.h"
@@ -66,25 +66,6 @@ std::string PageBytes(const std::string& page) {
 
 }  // namespace
 
-DownloadedCopy CopyOfDownload(AddinState& state, const MapFile& map, const std::string& id,
-                              const std::string& nameUrl) {
-  MapRecord record = map.Select(DocumentRecordById(id));
-  if (record && RefusedRecordedCopy(state, state.gUserDocsFolder + nameUrl + record.Extension())) record = {};
-  DownloadedCopy copy{nameUrl, record ? record.Extension() : std::string(state.params.defaultDocumentExtension)};
-  // A copy kept under a free name, because another file had the document's name when it was
-  // added, stays in its own file: the file of the document's name is that other one, and is
-  // not replaced.
-  if (record) {
-    const std::string recorded = record.Filename();
-    const std::string recordedCopy = state.gUserDocsFolder + recorded + copy.extension;
-    if (!recorded.empty() && recorded != nameUrl &&
-        platform::files::FileExists(state.gUserDocsFolder + nameUrl + copy.extension) &&
-        !RefusedRecordedCopy(state, recordedCopy))
-      copy.nameUrl = recorded;
-  }
-  return copy;
-}
-
 std::string WriterOperations::OpenDocumentInWord(const std::string& response, const std::string&, const std::string&) {
   Ref<word::Application> app;
   bool screenOff = false;
@@ -96,24 +77,21 @@ std::string WriterOperations::OpenDocumentInWord(const std::string& response, co
     WriteLog(state_, "Document Details" + answer.documentElement().xml(), "Info");
     const std::string content = TextAt(answer, "//methodResponse/view/content");
     const std::string name = TextAt(answer, "//methodResponse/view/document_name");
-    // A device name would name no file on Windows: the copy and its record take the file name.
-    const std::string nameUrl = NotADeviceName(TextAt(answer, "//methodResponse/view/document_name_url"));
+    const std::string nameUrl = TextAt(answer, "//methodResponse/view/document_name_url");
     const std::string id = TextAt(answer, "//methodResponse/view/document_id");
     const std::string version = TextAt(answer, "//methodResponse/view/version");
-    // The copy, its pictures folder and its record are named after the file-name form the
-    // service sends: one that leads out of the user's folder is not used for any of them.
-    if (LeavesFolder(nameUrl))
-      platform::Raise(platform::err::BadFileNameOrNumber, "The document's file name leaves the user folder: " + nameUrl);
-
-    // The copy keeps the extension it was recorded with; a record that would lead out of the
-    // user's folder is not followed.
+    // The copy, its pictures folder and its record are named after the file the document list
+    // asked about: the one the file-name form names, unless that file is not the add-in's to
+    // replace. A file-name form that leads out of the user's folder is not used for any of them.
     const MapFile map(MapFilePath(state_));
     if (!map.Loaded()) throw FlowFailed{};
-    const DownloadedCopy recorded = CopyOfDownload(state_, map, id, nameUrl);
-    state_.gDocumentExtension = recorded.extension;
-    const std::string copyNameUrl = recorded.nameUrl;
-    const std::string localName = copyNameUrl + recorded.extension;
-    const std::string localPath = state_.gUserDocsFolder + localName;
+    const DownloadedCopy copyFile = CopyOfDownload(state_, map, id, nameUrl);
+    if (copyFile.path.empty())
+      platform::Raise(platform::err::BadFileNameOrNumber, "The document's file name leaves the user folder: " + nameUrl);
+    state_.gDocumentExtension = copyFile.extension;
+    const std::string copyNameUrl = copyFile.nameUrl;
+    const std::string localName = copyNameUrl + copyFile.extension;
+    const std::string localPath = copyFile.path;
 
     // An earlier copy open in Word would keep its file from being replaced.
     if (app->Documents().Count() > 0)
@@ -164,7 +142,7 @@ std::string WriterOperations::OpenDocumentInWord(const std::string& response, co
 
     WriteLog(state_, "Document " + name + " Opened Sucessfully ", "Info");
     platform::files::DeleteFileA(downloadPath);
-    const std::string pictures = state_.gUserDocsFolder + nameUrl + "_files";
+    const std::string pictures = state_.gUserDocsFolder + copyNameUrl + "_files";
     WriteLog(state_, "Attempting to delete the folder " + pictures, "Info");
     DeleteFolderIfPresent(state_, pictures, "Folder " + pictures + " deleted", "Folder " + pictures + " not found");
     return localName;

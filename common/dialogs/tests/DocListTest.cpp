@@ -1,5 +1,6 @@
 #include "common/dialogs/frmDocList.h"
 
+#include "common/TempCopies.h"
 #include "common/dialogs/tests/DialogTest.h"
 
 namespace tavo {
@@ -42,6 +43,14 @@ class DocListTest : public test::DialogTest {
     platform::files::CreateFolder("C:\\Docs");
     platform::files::CreateFolder("C:\\Docs\\users");
     platform::files::CreateFolder(LocalFolder());
+    state().gUserDocsFolder = LocalFolder() + "\\";  // as the sign-in sets it
+  }
+  // A copy this run downloaded into the user's folder: one the add-in may download over, after
+  // asking.
+  void DownloadedCopy(const std::string& file) {
+    MakeLocalFolder();
+    platform::files::WriteAllBytes(LocalFolder() + "\\" + file, "local");
+    RecordTempCopy(state(), LocalFolder() + "\\" + file);
   }
   // The add-in's open closes the question and the list once the document is open.
   void OpenClosesTheDialogs() {
@@ -94,8 +103,7 @@ TEST_F(DocListTest, ClickIntoAnEmptyListAsksForASelection) {
 
 TEST_F(DocListTest, OpenAsksFirstWhenALocalCopyExists) {
   FillDocuments();
-  MakeLocalFolder();
-  platform::files::WriteAllBytes(LocalFolder() + "\\report.doc", "local");
+  DownloadedCopy("report.doc");
   OpenClosesTheDialogs();
   op.On("frmDocList", {"click Command1"});
   op.On("frmlocalversion", {"click Command1"});
@@ -112,6 +120,20 @@ TEST_F(DocListTest, OpenAsksFirstWhenALocalCopyExists) {
   EXPECT_EQ(host.operations.size(), 1u);
   EXPECT_FALSE(list().IsLoaded());
   EXPECT_FALSE(dialogs().frmlocalversion.IsLoaded());
+}
+
+// The list's own question, for an add-in that leaves the copy to it, names the copy as the
+// download does: a device name's copy has "_" in front.
+TEST_F(DocListTest, TheListsOwnQuestionNamesADeviceNamedCopyAsTheDownloadDoes) {
+  Fill("<methodResponse><document><n>Con</n><id>13</id><v>1</v><url>CON</url><a>ann</a><c>c</c></document>"
+       "</methodResponse>",
+       {"Con"});
+  DownloadedCopy("_CON.doc");
+  op.On("frmDocList", {"click Command1"});
+  op.On("frmlocalversion", {"click Command2"});
+  Show();
+  EXPECT_TRUE(op.Saw("frmlocalversion"));
+  EXPECT_TRUE(host.operations.empty());
 }
 
 TEST_F(DocListTest, OpenWithoutALocalCopyOpensAtOnce) {

@@ -192,14 +192,16 @@ TEST_F(DocumentListTest, PictureSizesThatAreNoNumberDoNotStopTheOpen) {
 // next list starts afresh.
 TEST_F(DocumentListTest, ALocalCopyIsReplacedOnlyAfterAYes) {
   server_->AddDocument(kUser, "Plan", "<p>online plan</p>");
-  SignedInWord();
+  SignedInWord(/*keepCopies=*/true);
+  OpenFromList(0);
+  Active()->Close();
   platform::files::WriteAllBytes(DocsFolder() + "\\Plan.doc", "local copy");
 
   user_.On("frmlocalversion", {"click No"});
   OpenFromList(0);
   EXPECT_TRUE(user_.Saw("frmlocalversion")) << user_.TranscriptText();
   EXPECT_EQ(platform::files::ReadAllBytes(DocsFolder() + "\\Plan.doc"), "local copy");
-  EXPECT_TRUE(Calls("writer.viewDocument").empty());
+  EXPECT_EQ(Calls("writer.viewDocument").size(), 1u);
 
   server_->InjectFault({"writer.viewDocument", service::FaultKind::RefuseConnection});
   user_.On("frmlocalversion", {"click Yes"});

@@ -274,6 +274,44 @@ TEST_F(SpecialNamesTest, ADeviceNameGetsAFileOfItsOwn) {
   EXPECT_TRUE(Messages().empty()) << user_.TranscriptText();
 }
 
+// Two online documents whose answers name one file. The second download writes over the first
+// one's copy only when that copy is a temporary one of this run, after the question; a copy the
+// user keeps belongs to the first document and stays, with its record: the second takes a free
+// name.
+TEST_F(SpecialNamesTest, ADownloadReplacesAnotherDocumentsCopyOnlyWhenItIsTemporary) {
+  const std::string first = server_->AddDocument(kUser, "Plan", "<p>first</p>");
+  const std::string second = server_->AddDocument(kUser, "Other", "<p>second</p>");
+  NameUrlRelay relay(*server_);
+  relay.Answer("Plan");
+  const struct {
+    bool keepCopies;
+    bool asked;
+    const char* secondCopy;
+    std::vector<std::string> recordedIds;
+  } cases[] = {{false, true, "Plan.doc", {second}}, {true, false, "Plan1.doc", {first, second}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keepCopies ? "keeping copies" : "temporary copies");
+    SignedInWord(c.keepCopies);
+    OpenFromList(0);
+    ASSERT_EQ(ActiveName(), "Plan.doc") << user_.TranscriptText();
+    Active()->Close();
+    const int questions = user_.TimesShown("frmlocalversion");
+    user_.On("frmlocalversion", {"click Yes"});
+    OpenFromList(1);
+    EXPECT_EQ(user_.TimesShown("frmlocalversion") > questions, c.asked) << user_.TranscriptText();
+    EXPECT_EQ(ActiveName(), c.secondCopy);
+    EXPECT_EQ(ActiveText(), "second\r");
+    std::vector<std::string> ids;
+    for (const MapEntry& entry : MapEntries()) ids.push_back(entry.documentId);
+    EXPECT_EQ(ids, c.recordedIds);
+    if (c.keepCopies) {
+      app()->Documents().Open({.fileName = DocsFolder() + "\\Plan.doc", .passwordDocument = kPassword});
+      EXPECT_EQ(ActiveText(), "first\r");
+    }
+    QuitWord();
+  }
+}
+
 // File-name forms that stay in the folder, however unusual, open, are recorded and save as
 // before.
 TEST_F(SpecialNamesTest, UnusualFileNamesThatStayInTheFolderStillWork) {
