@@ -53,12 +53,24 @@ void SheetOperations::AddActiveWorkbook(Route route, const LicenceChoice* licenc
     }
   } catch (const platform::RuntimeError& e) {
     // The publish has no handler of its own: the licence picker that started it tells the user.
-    if (!add) throw;
+    if (!add) {
+      EndFailedAdd();
+      throw;
+    }
     description = e.description();
   }
+  EndFailedAdd();
   WriteLog(state_, "Error While adding the workbook -" + description, "Error");
   ShowMessage(state_, "Error occured while adding the Workbook to Tavo sheet", 0);
   if (add) ShowMessage(state_, state_.strings["gMsg51"], 0);
+}
+
+// A failed add ends alike on every route (Add, the add question of Save, Publish): the workbook
+// stays where it was, its file protected as before, and nothing is kept in the user's folder, so
+// that adding it again takes the name it would have taken now.
+void SheetOperations::EndFailedAdd() {
+  addFailed_ = true;
+  ProtectSentWorkbook();
 }
 
 std::optional<PublishOutcome> SheetOperations::AddWorkbook(Route route, const std::string& name,
