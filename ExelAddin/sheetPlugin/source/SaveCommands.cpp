@@ -127,7 +127,8 @@ void SheetOperations::ProtectSentWorkbook() {
     for (const office::Ref<excel::Workbook>& book : app->Workbooks().List()) {
       if (!SamePath(book->FullName(), sentPath_)) continue;
       AlertsOff quiet(*app);
-      book->SaveAs({.filename = book->FullName(), .password = *sentPassword_, .accessMode = excel::access_mode::NoChange});
+      book->SaveAs(
+          {.filename = book->FullName(), .password = *sentPassword_, .accessMode = excel::access_mode::NoChange});
       WriteLog(state_, "The WorkBook is protected again at " + book->FullName(), "Info");
     }
   } catch (const platform::RuntimeError& e) {
