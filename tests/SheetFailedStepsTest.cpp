@@ -25,7 +25,8 @@ using std::string;
 constexpr int kFastClock = 20;  // the sign-in's waits, shortened
 const string kDocuments = "C:\\Users\\tavo\\Documents\\";
 const string kUserDocs = kDocuments + "tavo\\tavosheet\\users\\" + kUser + "\\";
-const string kMap = string("C:\\Users\\tavo\\AppData\\Roaming\\tavo\\tavosheet\\users\\") + kUser + "\\maptavoexcel.xml";
+const string kMap =
+    string("C:\\Users\\tavo\\AppData\\Roaming\\tavo\\tavosheet\\users\\") + kUser + "\\maptavoexcel.xml";
 
 class SheetFailedSteps : public EndToEndTest {
  protected:
@@ -114,7 +115,7 @@ TEST_F(SheetFailedSteps, AFailedSaveOrPublishProtectsTheKeptCopyAgain) {
 
 // An add that fails ends alike on its three routes: the workbook stays where it was, nothing is
 // kept in the user's folder, and the retry the message suggests links the workbook's one copy,
-// under its own name.
+// under its own name. So does an add whose record cannot be written after the service created it.
 TEST_F(SheetFailedSteps, AFailedAddLeavesTheWorkbookWhereItWas) {
   auto host = SignedIn();
   const struct {
@@ -122,10 +123,12 @@ TEST_F(SheetFailedSteps, AFailedAddLeavesTheWorkbookWhereItWas) {
     const char* command;
     const char* answer;  // to the question the command asks
     const char* retry;
+    bool mapReadOnly = false;  // the service is well, the map file cannot be written
   } cases[] = {
       {"ByAdd", "click &Add to Tavo Sheet", nullptr, "click &Add to Tavo Sheet"},
       {"BySave", "click &Save in Tavo Sheet", "click Command1", "click &Add to Tavo Sheet"},
       {"ByPublish", "click &Publish in Tavo Share", "check Check1", "click &Publish in Tavo Share"},
+      {"Unrecorded", "click &Add to Tavo Sheet", nullptr, "click &Add to Tavo Sheet", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -133,7 +136,8 @@ TEST_F(SheetFailedSteps, AFailedAddLeavesTheWorkbookWhereItWas) {
     host->Send("new");
     host->Send(string("cell A1 ") + c.name);
     host->Send("saveas " + file);
-    server_->InjectFault(Fault("addWorkbook", FaultKind::Html500, 1));
+    if (c.mapReadOnly) files::SetReadOnly(kMap, true);
+    else server_->InjectFault(Fault("addWorkbook", FaultKind::Html500, 1));
     const auto run = [&](const string& command) {
       host->Send(command);
       if (string(c.answer) != "click Command1") host->Send(c.answer);
@@ -143,6 +147,7 @@ TEST_F(SheetFailedSteps, AFailedAddLeavesTheWorkbookWhereItWas) {
     EXPECT_TRUE(Has(failed, "Error occured while adding the Workbook to Tavo sheet")) << host->Output();
     EXPECT_TRUE(Has(host->Send("screen"), " * " + kDocuments + file + "\n")) << host->Output();
     EXPECT_EQ(UserFolder().count(file), 0u);
+    files::SetReadOnly(kMap, false);
 
     const bool asks = string(c.retry) == c.command && c.answer;
     EXPECT_TRUE(Has(asks ? run(c.retry) : Click(*host, c.retry), "successfully!")) << host->Output();
@@ -151,7 +156,7 @@ TEST_F(SheetFailedSteps, AFailedAddLeavesTheWorkbookWhereItWas) {
     EXPECT_FALSE(Has(Map(), string(c.name) + "1.xls")) << Map();
     EXPECT_EQ(UserFolder().count(string(c.name) + "1.xls"), 0u);
   }
-  EXPECT_EQ(UserFolder(), (std::set<string>{"ByAdd.xls", "BySave.xls", "ByPublish.xls"}));
+  EXPECT_EQ(UserFolder(), (std::set<string>{"ByAdd.xls", "BySave.xls", "ByPublish.xls", "Unrecorded.xls"}));
   EXPECT_EQ(host->Quit(), 0) << host->Output();
 }
 

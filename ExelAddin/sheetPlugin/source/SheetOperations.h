@@ -141,6 +141,9 @@ class SheetOperations final : public AddinHost {
   // The add and the publish.
   void AddActiveWorkbook(Route route, const LicenceChoice* licence);
   void EndFailedAdd();
+  // The active workbook, moved to `copy` by an add that then failed, saved back at `from` as the
+  // add found it there (without a password); the copy goes.
+  void ReturnWorkbook(const std::string& from, const std::string& copy);
   // Nullopt when no workbook was created and linked; else how far its publish got (Published
   // for a plain add).
   std::optional<PublishOutcome> AddWorkbook(Route route, const std::string& name, const std::string& path,
