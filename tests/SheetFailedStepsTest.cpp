@@ -98,10 +98,13 @@ TEST_F(SheetFailedSteps, AFailedSaveOrPublishProtectsTheKeptCopyAgain) {
     host->Send(string("cell A1 ") + c.name);
     host->Send("save");
     server_->InjectFault(c.fault);
-    const string failed = Click(*host, c.command);
-    EXPECT_FALSE(Has(failed, "Sucessfully")) << failed;
+    const string told = host->Send(c.command);
+    ASSERT_TRUE(Has(told, "[frmMsg]")) << told;
+    // Protected again before the user reads about it, so that closing Excel then loses nothing.
     EXPECT_TRUE(Has(host->Send("screen"), copy + " (password)")) << host->Output();
     EXPECT_TRUE(Protected(copy));
+    EXPECT_FALSE(Has(told + Click(*host, "click Command1"), "Sucessfully !")) << host->Output();
+    EXPECT_TRUE(Has(host->Send("screen"), copy + " (password)")) << host->Output();
     EXPECT_TRUE(Has(files::ReadAllBytes(copy), string("A1: ") + c.name));
 
     server_->ClearFaults();

@@ -131,6 +131,8 @@ void SheetOperations::ProtectSentWorkbook() {
           {.filename = book->FullName(), .password = *sentPassword_, .accessMode = excel::access_mode::NoChange});
       WriteLog(state_, "The WorkBook is protected again at " + book->FullName(), "Info");
     }
+    // Once is enough: the flow's later failure path finds nothing left to do.
+    sentPassword_.reset();
   } catch (const platform::RuntimeError& e) {
     WriteLog(state_, "Error While protecting the WorkBook again " + e.description(), "Error");
   }

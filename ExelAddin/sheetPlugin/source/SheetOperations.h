@@ -122,7 +122,8 @@ class SheetOperations final : public AddinHost {
   // if it had one, is not known here.
   std::optional<std::string> KeptPassword(const std::string& path);
   // After a flow that sent the workbook and did not keep it (a failed save or add): its file,
-  // saved without a password to be sent, protected again as the add-in kept it before.
+  // saved without a password to be sent, protected again as the add-in kept it before. Once per
+  // send: a second call does nothing.
   void ProtectSentWorkbook();
   // After a flow that sent it: the active workbook saved, protected, into the user's folder.
   void KeepActiveWorkbook();
