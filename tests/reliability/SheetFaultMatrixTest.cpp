@@ -1,6 +1,7 @@
 // The Excel add-in's network flows against every trouble of the fault matrix: each ends in the
 // flow's own failure path, Excel goes on taking commands, and the user's files and registry
 // values stay as they were.
+#include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -65,6 +66,11 @@ class SheetFaultMatrix : public SheetTest, public ::testing::WithParamInterface<
     Download("Budget");
     app()->activeWorkbook()->Close();
   }
+  // "Budget" online, never downloaded here.
+  void BudgetOnline() {
+    server_->AddWorkbook(kUser, "Budget", Workbook({{"A1", "online"}}));
+    StartSignedIn();
+  }
   void BudgetChanged() {
     server_->AddWorkbook(kUser, "Budget", Workbook({{"A1", "online"}}));
     StartSignedIn();
@@ -85,23 +91,12 @@ class SheetFaultMatrix : public SheetTest, public ::testing::WithParamInterface<
     if (reliability::NoAnswer(std::get<1>(GetParam()))) return;
     reliability::SignedOutEverywhere(expected, "excelstatus", kSettingsKey, kWriterSettingsKey);
   }
-  // Before the request the workbook was saved in place without its open password, to be sent
-  // as it is; a failed save does not protect it again. The map is untouched.
-  void SavedUnprotected(reliability::UserData& expected, const reliability::UserData& actual) {
+  // The workbook was saved in place without its open password, to be sent as it is; a failed
+  // save protects it again. The map is untouched.
+  void SavedProtected(reliability::UserData& expected, const reliability::UserData& actual) {
     const std::string copy = kUserDocs + "Budget.xls";
     const auto file = WorkbookAt(copy);
-    EXPECT_TRUE(file.passwordHash.empty());
-    ASSERT_FALSE(file.sheets.empty());
-    ASSERT_FALSE(file.sheets[0].cells.empty());
-    EXPECT_EQ(file.sheets[0].cells.begin()->second, "mine");  // A1
-    reliability::TakeOver(expected, actual, copy);
-  }
-  // The publish command puts a protected copy into the user's folder once the licence picker
-  // has run, whatever became of the publish.
-  void CopiedToUserFolder(reliability::UserData& expected, const reliability::UserData& actual) {
-    const std::string copy = kUserDocs + "Sales.xls";
-    const auto file = WorkbookAt(copy);
-    EXPECT_TRUE(host::PasswordMatches(file.passwordHash, kPassword));
+    EXPECT_TRUE(ProtectedByTheAccount(file));
     ASSERT_FALSE(file.sheets.empty());
     ASSERT_FALSE(file.sheets[0].cells.empty());
     EXPECT_EQ(file.sheets[0].cells.begin()->second, "mine");  // A1
@@ -109,18 +104,31 @@ class SheetFaultMatrix : public SheetTest, public ::testing::WithParamInterface<
   }
   // Created online, whatever became of the publishing calls: the new workbook's record and its
   // protected copy, and what is left of a publish that did not get through. With nothing
-  // listening the add itself fails, and only the copy is there.
+  // listening the add itself fails, and nothing is kept.
   void PublishedData(reliability::UserData& expected, const reliability::UserData& actual) {
-    const Trouble trouble = std::get<1>(GetParam());
-    if (trouble == Trouble::NoListener) return CopiedToUserFolder(expected, actual);
-    const auto entries = MapEntries();
-    EXPECT_EQ(entries.size(), 1u);
-    if (!entries.empty()) {
-      EXPECT_EQ(entries[0].filename, kUserDocs + "Sales.xls");
-    }
+    if (std::get<1>(GetParam()) == Trouble::NoListener) return;
+    EXPECT_TRUE(KeptAlone("Sales.xls"));
     reliability::TakeOver(expected, actual, MapFile());
     reliability::TakeOver(expected, actual, kUserData + "unfinishedpublishes.xml");
-    CopiedToUserFolder(expected, actual);
+    reliability::TakeOver(expected, actual, kUserDocs + "Sales.xls");
+  }
+
+  // A file without an open password opens with any: the file has one, the account password.
+  static bool ProtectedByTheAccount(const host::excel::WorkbookFile& file) {
+    return !file.passwordHash.empty() && host::PasswordMatches(file.passwordHash, kPassword);
+  }
+  // The user's folder holds one workbook, the copy of that name, protected with the account
+  // password and linked by the map's one record.
+  bool KeptAlone(const std::string& name) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(platform::environment::HostPath(kUserDocs)))
+      files.push_back(entry.path().filename().string());
+    const auto entries = MapEntries();
+    const bool kept = files == std::vector<std::string>{name} && entries.size() == 1u &&
+                      entries[0].filename == kUserDocs + name &&
+                      ProtectedByTheAccount(WorkbookAt(kUserDocs + name));
+    EXPECT_TRUE(kept) << ::testing::PrintToString(files) << "\n" << platform::files::ReadAllBytes(MapFile());
+    return kept;
   }
 
   // --- commands
@@ -147,6 +155,17 @@ class SheetFaultMatrix : public SheetTest, public ::testing::WithParamInterface<
     user_.On("frmDocList", {"select listdoc \"Budget\"", "click Command1"});
     excel().Click("&Open Tavo Sheet");
   }
+  // Without the question, the list stays up after a download that failed before Excel had the
+  // file: the user closes it after the message.
+  void OpenFirst() {
+    watcher_.onClosed = [this](platform::forms::Form& form) {
+      if (form.Name() != "frmMsg") return;
+      for (const platform::forms::Form* loaded : platform::forms::LoadedForms())
+        if (loaded->Name() == "frmDocList") user_.On("frmDocList", {"click Cancel"});
+    };
+    Open();
+    watcher_.onClosed = nullptr;
+  }
   void Save() { excel().Click("&Save in Tavo Sheet"); }
   void Add() { excel().Click("&Add to Tavo Sheet"); }
   void Publish() { excel().Click("&Publish in Tavo Share"); }
@@ -159,11 +178,16 @@ class SheetFaultMatrix : public SheetTest, public ::testing::WithParamInterface<
   bool IsSignedIn() { return EnabledStates() == kSignedInKeepingCopies || EnabledStates() == kSignedInWithoutCopies; }
   bool ListShown() { return user_.TimesShown("frmDocList") > listsBefore_; }
   bool BudgetOpen() { return app()->activeWorkbook() && app()->activeWorkbook()->Name().starts_with("Budget"); }
-  bool Saved() { return Status() == "Workbook Saved Sucessfully !"; }
+  // ... as the one copy of Budget, under its own name.
+  bool BudgetKeptAlone() { return BudgetOpen() && KeptAlone("Budget.xls"); }
+  bool Saved() { return Status() == "Workbook Saved Sucessfully !" && KeptAlone("Budget.xls"); }
   // An overwrite after the low-version question goes the Save command's way.
-  bool Updated() { return Status() == "Workbook Updated Sucessfully !!" || (overwrote_ && Saved()); }
-  bool Added() { return Status() == "The Workbook is created successfully!"; }
-  bool Published() { return Status() == "The Workbook is Published successfully!"; }
+  bool Updated() {
+    const bool updated = Status() == "Workbook Updated Sucessfully !!";
+    return (updated || (overwrote_ && Status() == "Workbook Saved Sucessfully !")) && KeptAlone("Budget.xls");
+  }
+  bool Added() { return Status() == "The Workbook is created successfully!" && KeptAlone("Sales.xls"); }
+  bool Published() { return Status() == "The Workbook is Published successfully!" && KeptAlone("Sales.xls"); }
   // One online workbook of the sales, public under the licence chosen.
   bool PublishedOnce() {
     return reliability::PublicOnce(server_->Workbooks(), "Sales", "All Rights Reserved") && Published();
@@ -176,6 +200,7 @@ class SheetFaultMatrix : public SheetTest, public ::testing::WithParamInterface<
       if (s == "frmLowVersion") user_.On(s, {"click Command2"});
       if (s == "frmLicense") user_.On(s, {"check Check1", "click Command1"});
       if (s == "frmlocalversion") user_.On(s, {"click Command1"});  // download it again
+      if (s == "frmConfirm") user_.On(s, {"click Command1"});        // add it
     }
   }
 
@@ -222,14 +247,23 @@ const std::vector<Flow>& Flows() {
                     .garbage = {{"frmlocalversion", kNotOpened}, kLoadError},
                     .wrongXml = {{"frmlocalversion", kNotOpened}, kLoadError},
                     .code = {{"frmlocalversion", kNotOpened}, kDownloadError}},
-       .nextSeen = {"frmlocalversion"}, .worked = &M::BudgetOpen, .downAtList = true},
+       .nextSeen = {"frmlocalversion"}, .worked = &M::BudgetKeptAlone, .downAtList = true},
+      // The first download, keeping local copies: nothing is left of it, and the next one
+      // takes the workbook's own name.
+      {.name = "FirstDownload", .match = "/open.do", .arrange = &M::BudgetOnline, .act = &M::OpenFirst,
+       .outcomes = {.down = {{kNotOpened}, kDownloadError},
+                    .cut = {{kNotOpened}, kDownloadError},
+                    .garbage = {{kNotOpened}, kLoadError},
+                    .wrongXml = {{kNotOpened}, kLoadError},
+                    .code = {{kNotOpened}, kDownloadError}},
+       .worked = &M::BudgetKeptAlone, .downAtList = true},
       {.name = "Save", .match = "saveWorkbook", .arrange = &M::BudgetChanged, .act = &M::Save,
        .outcomes = {.down = {{kSaveError, kSaveFailed}, kNotSaved},
                     .cut = {{kSaveError, kSaveFailed}, kNotSaved},
                     .garbage = {{kSaveError, kSaveFailed}, kNotSaved},
                     .wrongXml = {{kNotCompleted, kSaveFailed}, kSaveCommandError},
                     .code = {{kNotCompleted, kSaveFailed}, kSaveCommandError}},
-       .becomes = &M::SavedUnprotected, .worked = &M::Saved, .savesOnline = true},
+       .becomes = &M::SavedProtected, .worked = &M::Saved, .savesOnline = true},
       // Publish on a linked workbook: the conflict check against the last list, then the save.
       {.name = "CheckedSave", .match = "saveWorkbook", .arrange = &M::BudgetChanged, .act = &M::Publish,
        .outcomes = {.down = {{kCheckedSaveError, kSaveError}, kNotUpdated},
@@ -237,7 +271,7 @@ const std::vector<Flow>& Flows() {
                     .garbage = {{kCheckedSaveError, kSaveError}, kNotUpdated},
                     .wrongXml = {{kUnableToSave, kSaveError}, kNotUpdated},
                     .code = {{kUnableToSave, kSaveError}, kNotUpdated}},
-       .becomes = &M::SavedUnprotected, .worked = &M::Updated, .savesOnline = true},
+       .becomes = &M::SavedProtected, .worked = &M::Updated, .savesOnline = true},
       {.name = "Add", .match = "addWorkbook", .arrange = &M::WorkbookOnThisComputer, .act = &M::Add,
        .outcomes = {.down = {{kAddFailed, kTryAgain}, kNotAdded},
                     .cut = {{kAddFailed, kTryAgain}, kNotAdded},
@@ -245,15 +279,23 @@ const std::vector<Flow>& Flows() {
                     .wrongXml = {{kAddFailed, kTryAgain}, kNotAdded},
                     .code = {{kNotCompleted, kAddFailed, kTryAgain}, kNotAdded}},
        .worked = &M::Added},
-      // Once the licence picker has run, the command keeps a protected copy in the user's
-      // folder, whatever became of the publish.
+      // The add that the Save of a workbook not linked yet offers ends as the Add command does;
+      // the retry its message suggests is that command.
+      {.name = "SaveAndAdd", .match = "addWorkbook", .arrange = &M::WorkbookOnThisComputer, .act = &M::Save,
+       .outcomes = {.down = {{"frmConfirm", kAddFailed, kTryAgain}, kNotAdded},
+                    .cut = {{"frmConfirm", kAddFailed, kTryAgain}, kNotAdded},
+                    .garbage = {{"frmConfirm", kAddFailed, kTryAgain}, kNotAdded},
+                    .wrongXml = {{"frmConfirm", kAddFailed, kTryAgain}, kNotAdded},
+                    .code = {{"frmConfirm", kNotCompleted, kAddFailed, kTryAgain}, kNotAdded}},
+       .next = &M::Add, .worked = &M::Added},
+      // ... and so does the publish of one.
       {.name = "Publish", .match = "addWorkbook", .arrange = &M::WorkbookOnThisComputer, .act = &M::Publish,
        .outcomes = {.down = {{"frmLicense", kAddFailed}, kNotAdded},
                     .cut = {{"frmLicense", kAddFailed}, kNotAdded},
                     .garbage = {{"frmLicense", kAddFailed}, kNotAdded},
                     .wrongXml = {{"frmLicense", kAddFailed}, kNotAdded},
                     .code = {{"frmLicense", kUnableToSave, kAddFailed}, kNotAdded}},
-       .becomes = &M::CopiedToUserFolder, .nextSeen = {"frmLicense"}, .worked = &M::Published},
+       .nextSeen = {"frmLicense"}, .worked = &M::Published},
       // The calls that make the new workbook public and licensed. One that fails leaves the
       // workbook created online linked, and the user told; the next Publish finishes it on
       // that same workbook, without the licence picker.

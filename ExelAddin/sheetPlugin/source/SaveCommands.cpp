@@ -1,13 +1,17 @@
 // The Save and Publish commands: the active workbook is saved on disk without an open password
 // (so that its bytes can be sent), only ".xls" workbooks go online, and afterwards the workbook
-// is kept in the user's folder protected with the account password.
+// is kept in the user's folder protected with the account password. A save or add that fails
+// leaves the workbook where it was, its file protected as before.
 #include "ExelAddin/sheetPlugin/source/ExcelAlerts.h"
 #include "ExelAddin/sheetPlugin/source/FileNames.h"
 #include "ExelAddin/sheetPlugin/source/SheetOperations.h"
 #include "common/Log.h"
 #include "common/MapFile.h"
+#include "common/MapStore.h"
 #include "common/Messages.h"
+#include "common/StoredSecret.h"
 #include "common/TempCopies.h"
+#include "common/UserFiles.h"
 #include "platform/core/RuntimeError.h"
 #include "platform/core/Text.h"
 #include "platform/files/Files.h"
@@ -37,7 +41,10 @@ void SheetOperations::SaveActiveWorkbook(Route route) {
     state_.gDocumentExtension = ".xls";
     sentToService_ = false;
     overwriteAsked_ = false;
+    addFailed_ = false;
     if (save ? UpdateInSheet(false) : UpdateInSheetShare(false)) {
+      // The add has put the workbook back where it was and told the user to add it again.
+      if (addFailed_) return;
       KeepActiveWorkbook();
       // A temporary download that holds what the service now holds may go at shut-down.
       if (sentToService_) RestampTempCopy(state_, Excel()->ActiveWorkbook()->FullName());
@@ -46,11 +53,13 @@ void SheetOperations::SaveActiveWorkbook(Route route) {
   } catch (const platform::RuntimeError& e) {
     description = e.description();
   }
+  ProtectSentWorkbook();
   WriteLog(state_, "Error While Saviing the WorkBook " + description, "Error");
   ShowMessage(state_, save ? std::string("An Error occurred while saving the Workbook") : state_.strings["gMsg64"], 0);
 }
 
 office::Ref<excel::Workbook> SheetOperations::WorkbookToSend(const RefusalTexts& texts) {
+  sentPassword_.reset();
   office::Ref<excel::Application> app = Excel();
   if (app->Workbooks().Count() == 0) {
     ShowMessage(state_, texts.noWorkbook, 0);
@@ -63,10 +72,13 @@ office::Ref<excel::Workbook> SheetOperations::WorkbookToSend(const RefusalTexts&
   }
   currentWorkbookPath_ = book->Path() + "\\" + book->Name();
   book->Save();
+  std::optional<std::string> kept = KeptPassword(currentWorkbookPath_);
   {
     AlertsOff quiet(*app);
     book->SaveAs({.filename = currentWorkbookPath_, .password = "", .accessMode = excel::access_mode::NoChange});
   }
+  sentPath_ = currentWorkbookPath_;
+  sentPassword_ = std::move(kept);
   const std::string extension = ExtensionOf(book->Name());
   if (extension == "xls") return book;
   book->Save();
@@ -99,6 +111,40 @@ void SheetOperations::ProtectInUserFolder(excel::Workbook& book) {
   }
   AlertsOff quiet(*Excel());
   book.SaveAs({.filename = target, .password = state_.gLoginPassword, .accessMode = excel::access_mode::NoChange});
+}
+
+std::optional<std::string> SheetOperations::KeptPassword(const std::string& path) {
+  try {
+    const MapFile map(MapFilePath(state_));
+    if (map.Loaded()) {
+      if (const MapRecord record = map.WorkbookOfFile(path)) {
+        const std::string stored = DecodeStoredSecret(record.StoredPassword());
+        return stored.empty() ? state_.gLoginPassword : stored;
+      }
+    }
+  } catch (const platform::RuntimeError& e) {
+    WriteLog(state_, "Error While reading the record of the WorkBook " + e.description(), "Error");
+  }
+  if (InUserDocsFolder(state_, path)) return state_.gLoginPassword;
+  return std::nullopt;
+}
+
+void SheetOperations::ProtectSentWorkbook() {
+  if (!sentPassword_) return;
+  try {
+    office::Ref<excel::Application> app = Excel();
+    for (const office::Ref<excel::Workbook>& book : app->Workbooks().List()) {
+      if (!SamePath(book->FullName(), sentPath_)) continue;
+      AlertsOff quiet(*app);
+      book->SaveAs(
+          {.filename = book->FullName(), .password = *sentPassword_, .accessMode = excel::access_mode::NoChange});
+      WriteLog(state_, "The WorkBook is protected again at " + book->FullName(), "Info");
+    }
+    // Once is enough: the flow's later failure path finds nothing left to do.
+    sentPassword_.reset();
+  } catch (const platform::RuntimeError& e) {
+    WriteLog(state_, "Error While protecting the WorkBook again " + e.description(), "Error");
+  }
 }
 
 }  // namespace tavo::sheet

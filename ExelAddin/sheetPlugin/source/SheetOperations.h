@@ -116,6 +116,15 @@ class SheetOperations final : public AddinHost {
   // open, it was never saved, or it is no ".xls" workbook (that one is kept, protected, in the
   // user's folder instead).
   office::Ref<excel::Workbook> WorkbookToSend(const RefusalTexts& texts);
+  // The open password under which the add-in keeps the file at the path: the one stored with the
+  // map record that names it, else the account password for a file in the user's folder (every
+  // copy the add-in puts there has it). Nothing for the user's own file elsewhere: its password,
+  // if it had one, is not known here.
+  std::optional<std::string> KeptPassword(const std::string& path);
+  // After a flow that sent the workbook and did not keep it (a failed save or add): its file,
+  // saved without a password to be sent, protected again as the add-in kept it before. Once per
+  // send: a second call does nothing.
+  void ProtectSentWorkbook();
   // After a flow that sent it: the active workbook saved, protected, into the user's folder.
   void KeepActiveWorkbook();
 
@@ -136,6 +145,10 @@ class SheetOperations final : public AddinHost {
 
   // The add and the publish.
   void AddActiveWorkbook(Route route, const LicenceChoice* licence);
+  void EndFailedAdd();
+  // The active workbook, moved to `copy` by an add that then failed, saved back at `from` as the
+  // add found it there (without a password); the copy goes.
+  void ReturnWorkbook(const std::string& from, const std::string& copy);
   // Nullopt when no workbook was created and linked; else how far its publish got (Published
   // for a plain add).
   std::optional<PublishOutcome> AddWorkbook(Route route, const std::string& name, const std::string& path,
@@ -156,6 +169,13 @@ class SheetOperations final : public AddinHost {
   // the overwrite question.
   bool sentToService_ = false;
   bool overwriteAsked_ = false;
+  // The file the last flow sent, and the password to protect it with again when the flow ends
+  // without keeping it (KeptPassword).
+  std::string sentPath_;
+  std::optional<std::string> sentPassword_;
+  // Whether an add that a question of the save under way started has failed: it has put the
+  // workbook back and told the user, and the save keeps nothing.
+  bool addFailed_ = false;
 };
 
 }  // namespace tavo::sheet

@@ -2,6 +2,7 @@
 // a licence (publish as new). The workbook then moves into the user's folder, protected with the
 // account password, and a map record links it to its new online workbook.
 #include "ExelAddin/sheetPlugin/source/CodePageText.h"
+#include "ExelAddin/sheetPlugin/source/ExcelAlerts.h"
 #include "ExelAddin/sheetPlugin/source/SheetOperations.h"
 #include "common/Base64.h"
 #include "common/Log.h"
@@ -13,6 +14,7 @@
 #include "common/requests/SheetApiRequest.h"
 #include "platform/core/RuntimeError.h"
 #include "platform/core/Text.h"
+#include "platform/files/Files.h"
 
 namespace tavo::sheet {
 namespace {
@@ -53,12 +55,24 @@ void SheetOperations::AddActiveWorkbook(Route route, const LicenceChoice* licenc
     }
   } catch (const platform::RuntimeError& e) {
     // The publish has no handler of its own: the licence picker that started it tells the user.
-    if (!add) throw;
+    if (!add) {
+      EndFailedAdd();
+      throw;
+    }
     description = e.description();
   }
+  EndFailedAdd();
   WriteLog(state_, "Error While adding the workbook -" + description, "Error");
   ShowMessage(state_, "Error occured while adding the Workbook to Tavo sheet", 0);
   if (add) ShowMessage(state_, state_.strings["gMsg51"], 0);
+}
+
+// A failed add ends alike on every route (Add, the add question of Save, Publish): the workbook
+// stays where it was, its file protected as before, and nothing is kept in the user's folder, so
+// that adding it again takes the name it would have taken now.
+void SheetOperations::EndFailedAdd() {
+  addFailed_ = true;
+  ProtectSentWorkbook();
 }
 
 std::optional<PublishOutcome> SheetOperations::AddWorkbook(Route route, const std::string& name,
@@ -105,12 +119,31 @@ std::optional<PublishOutcome> SheetOperations::AddWorkbook(Route route, const st
     if (publish) ShowStatus(state_, "Moving Workbook into Tavo UserFolder...");
     if (!MoveWorkbookToUserFolder(target)) return std::nullopt;
     ShowStatus(state_, publish ? std::string("Updating Local informations...") : state_.strings["gMsg69"]);
-    if (!AppendWorkbookIntoMapXml(state_, record)) return std::nullopt;
+    if (!AppendWorkbookIntoMapXml(state_, record)) {
+      // Without its record the copy would lie in the user's folder linked to nothing, and adding
+      // the workbook again would give it a second name there: it goes back where it came from.
+      ReturnWorkbook(path, target);
+      return std::nullopt;
+    }
     RemoveOtherRecordsOfCopy(state_, record);
     ShowStatus(state_, "");
     return published;
   } catch (const platform::RuntimeError&) {
     return std::nullopt;
+  }
+}
+
+void SheetOperations::ReturnWorkbook(const std::string& from, const std::string& copy) {
+  try {
+    office::Ref<excel::Application> app = Excel();
+    {
+      AlertsOff quiet(*app);
+      app->ActiveWorkbook()->SaveAs({.filename = from, .password = "", .accessMode = excel::access_mode::NoChange});
+    }
+    platform::files::DeleteFile(copy);
+    WriteLog(state_, "The workbook is back at " + from, "Info");
+  } catch (const platform::RuntimeError& e) {
+    WriteLog(state_, "Error While moving the workbook back" + e.description(), "Error");
   }
 }
 

@@ -43,9 +43,10 @@ void SheetOperations::LoadSelectedWorkbook() {
     ShowMessage(state_, state_.strings["gMsg10"], 0);
     return;
   }
-  // The local copy as it was before the download, until Excel has opened what came instead: an
-  // answer that is no workbook must not take the place of the user's copy.
-  std::string keptPath;
+  // The file the download wrote, until Excel has opened what came, and the local copy as it was
+  // there before: an answer that is no workbook must neither take the place of the user's copy
+  // nor stay behind in the user's folder.
+  std::string written;
   std::optional<std::string> keptCopy;
   std::string description;
   try {
@@ -102,28 +103,23 @@ void SheetOperations::LoadSelectedWorkbook() {
     }
     WriteLog(state_, "New Location is " + path, "Info");
 
-    if (platform::files::FileExists(path)) {
-      keptPath = path;
-      keptCopy = platform::files::ReadAllBytes(path);
-    }
+    if (platform::files::FileExists(path)) keptCopy = platform::files::ReadAllBytes(path);
     if (const long rc = platform::http::URLDownloadToFileA(nullptr, url.c_str(), path.c_str(), 0, nullptr)) {
-      // The copy is as it was (a download that fails writes nothing; one open in another Excel
-      // is not replaced), so there is nothing to put back.
-      keptCopy.reset();
+      // The file is as it was (a download that fails writes nothing; one open in another Excel
+      // is not replaced), so there is nothing to undo.
       WriteLog(state_, "Error Wile Download from URL error code is " + std::to_string(rc), "Error");
       throw NoRunTimeError{};
     }
-    // Only a file that was written is this run's to delete again; a copy that was there before
-    // becomes this run's once Excel has opened what replaced it.
-    const bool temporary = state_.gSaveLocalFlag != "1";
-    if (temporary && !keptCopy) RecordTempDownload(path);
+    written = path;
 
     dialogs.frmDocList.Unload();
     path = text::Replace(path, "\\\\", "\\");
     office::Ref<excel::Application> app = Excel();
     app->Workbooks().Open({.filename = path, .password = state_.gLoginPassword});
-    if (temporary && keptCopy) RecordTempDownload(path);
-    keptCopy.reset();
+    // What Excel has opened is this run's download: a temporary one goes at shut-down.
+    written.clear();
+    const bool temporary = state_.gSaveLocalFlag != "1";
+    if (temporary) RecordTempDownload(path);
     app->ActiveWorkbook()->Activate();
     {
       AlertsOff quiet(*app);
@@ -146,9 +142,10 @@ void SheetOperations::LoadSelectedWorkbook() {
   } catch (const NoRunTimeError&) {
     // Nothing raised a run-time error: the Error line ends with no description.
   }
-  if (keptCopy) {
+  if (!written.empty()) {
     try {
-      platform::files::WriteAllBytes(keptPath, *keptCopy);
+      if (keptCopy) platform::files::WriteAllBytes(written, *keptCopy);
+      else platform::files::DeleteFile(written);
     } catch (const platform::RuntimeError&) {
       // The failure below is told all the same.
     }

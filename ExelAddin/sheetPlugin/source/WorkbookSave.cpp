@@ -147,6 +147,8 @@ bool SheetOperations::SaveWorkbook(Route route, const std::string& id, const std
   ShowStatus(state_, save ? state_.strings["gMsg59"] : std::string("Sending Workbook to Tavo Sheet..."));
   xml::Document doc;
   if (!doc.loadXML(answer)) {
+    // Protected again before the user reads about it: the host may be closed meanwhile.
+    ProtectSentWorkbook();
     WriteLog(state_, "Error while saving the workbook" + description, "Error");
     ShowMessage(state_, save ? state_.strings["gMsg64"] : std::string("An error occurred while saving the Workbook."), 0);
     return false;
@@ -167,6 +169,7 @@ bool SheetOperations::SaveWorkbook(Route route, const std::string& id, const std
       case SheetDialog::None: break;
     }
     if (!check.isError) WriteLog(state_, "Error in UpdateSavedInfo the answer holds no result", "Error");
+    ProtectSentWorkbook();
     ShowMessage(state_, action.message, 0);
     return false;
   }
