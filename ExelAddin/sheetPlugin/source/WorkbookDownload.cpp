@@ -71,21 +71,18 @@ void SheetOperations::LoadSelectedWorkbook() {
                             "&time=" + platform::FormatHhMmSs(platform::LocalTime(platform::Now()));
     WriteLog(state_, "Download URl is |" + url, "Info  ");
 
-    // A workbook brought here before: download it again over its local copy?
-    const MapFile map(MapFilePath(state_));
     // The records of a map that does not load cannot be walked: run-time error 91.
-    if (!map.Loaded()) platform::Raise(platform::err::ObjectNotSet);
-    for (const MapRecord& record : map.Records()) {
-      if (!text::EqualsText(record.Id(), id)) continue;
-      // One that names a file outside the user's folder is not followed (FindWorkbookInLocalMap).
-      if (!InUserDocsFolder(state_, record.Filename())) continue;
+    if (!MapFile(MapFilePath(state_)).Loaded()) platform::Raise(platform::err::ObjectNotSet);
+    // A workbook brought here before: download it again over its local copy? The question is
+    // about the very file the download then writes: one look-up finds it for both.
+    const bool here = FindWorkbookInLocalMap(id);
+    if (here) {
       dialogs.frmlocalversion.Show(platform::forms::ShowMode::Modal);
       if (state_.gLocalVersionAnswer != 1) return;
-      break;
     }
 
     std::string path;
-    if (FindWorkbookInLocalMap(id)) {
+    if (here) {
       path = currentWorkbookPath_;
       WriteLog(state_, "The Opening Book Name " + name, "info");
       const std::string fileName = FileNameOf(path);
