@@ -79,7 +79,8 @@ Answer StateXml(const Server& server) {
 
 std::string NewAdminToken() {
   unsigned char bytes[32];
-  if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("tavo-service: no random bytes for the admin token");
+  if (RAND_bytes(bytes, sizeof bytes) != 1)
+    throw std::runtime_error("tavo-service: no random bytes for the admin token");
   static constexpr char kHex[] = "0123456789abcdef";
   std::string token;
   for (const unsigned char b : bytes) token += {kHex[b >> 4], kHex[b & 15]};

@@ -158,7 +158,8 @@ void RequireUsersOwnFolders(const fs::path& root, const fs::path& folder) {
 
 void RequireLibraryOthersCannotChange(const fs::path& library) {
   RequireNoOtherCanChange({library, "add-in library",
-                           "another user could replace the library with code of their own, which the host would run as you.",
+                           "another user could replace the library with code of their own, which the host "
+                           "would run as you.",
                            "Keep the library in a folder of your own and register it from there.",
                            "keep the library in a folder of your own and register it from there.", true},
                           library);

@@ -16,7 +16,10 @@ class AdminTest : public ServiceTest {
   }
   // An admin call with the service's token (or the headers given): status and body.
   std::string Admin(const std::string& call, const std::string& body = {}) {
-    return Answer(Client().Post(("/_admin/" + call).c_str(), Token(server_->AdminToken()), body, "text/plain"));
+    return Admin(call, Token(server_->AdminToken()), body);
+  }
+  std::string Admin(const std::string& call, const httplib::Headers& headers, const std::string& body = {}) {
+    return Answer(Client().Post(("/_admin/" + call).c_str(), headers, body, "text/plain"));
   }
   std::string AdminGet(const std::string& call, const httplib::Headers& headers) {
     return Answer(Client().Get(("/_admin/" + call).c_str(), headers));
@@ -110,10 +113,9 @@ TEST_F(AdminTest, RefusesCallsWithoutTheServicesToken) {
       for (const std::string& secret : {std::string(kPassword), ticket_, std::string("getDocuments")})
         EXPECT_EQ(answer.find(secret), std::string::npos) << answer;
     }
-    auto fault = Client().Post("/_admin/fault?match=getDocuments&kind=error-code&code=1890", c.headers, "", "text/plain");
-    EXPECT_EQ(Answer(fault).substr(0, 4), "403 ");
-    auto account = Client().Post("/_admin/account?email=eve%40tavo.example&password=Planted-1", c.headers, "", "text/plain");
-    EXPECT_EQ(Answer(account).substr(0, 4), "403 ");
+    for (const char* call : {"fault?match=getDocuments&kind=error-code&code=1890",
+                             "account?email=eve%40tavo.example&password=Planted-1"})
+      EXPECT_EQ(Admin(call, c.headers).substr(0, 4), "403 ");
     EXPECT_EQ(Text(Writer("writer.getDocuments"), "//errorCode"), "");
   }
   const auto secrets = server_->Secrets();
