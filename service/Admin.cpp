@@ -1,5 +1,10 @@
 #include "service/Admin.h"
 
+#include <openssl/rand.h>
+
+#include <stdexcept>
+
+#include "service/Defaults.h"
 #include "service/Server.h"
 
 namespace tavo::service {
@@ -71,6 +76,33 @@ Answer StateXml(const Server& server) {
 }
 
 }  // namespace
+
+std::string NewAdminToken() {
+  unsigned char bytes[32];
+  if (RAND_bytes(bytes, sizeof bytes) != 1)
+    throw std::runtime_error("tavo-service: no random bytes for the admin token");
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string token;
+  for (const unsigned char b : bytes) token += {kHex[b >> 4], kHex[b & 15]};
+  return token;
+}
+
+bool IsAdminToken(std::string_view token, std::string_view sent) {
+  if (token.empty() || sent.size() != token.size()) return false;
+  unsigned char differ = 0;
+  for (size_t i = 0; i < token.size(); ++i) differ |= static_cast<unsigned char>(token[i] ^ sent[i]);
+  return differ == 0;
+}
+
+Answer AdminRefused() {
+  return {403, "text/plain; charset=UTF-8",
+          "admin calls need the header " + std::string(defaults::kAdminTokenHeader) +
+              " as tavo-service wrote it to its admin token file (curl -H @FILE)"};
+}
+
+std::string AdminTokenLine(std::string_view token) {
+  return std::string(defaults::kAdminTokenHeader) + ": " + std::string(token) + "\n";
+}
 
 Answer AdminCall(Server& server, const Call& call) {
   const std::string action = call.path.substr(defaults::kAdminPath.size());

@@ -52,6 +52,10 @@ inline constexpr std::string_view kRegisterPath = "/register";
 inline constexpr std::string_view kTermsPath = "/tos";
 inline constexpr std::string_view kPicturesPath = "/pictures/";
 inline constexpr std::string_view kAdminPath = "/_admin/";
+// An admin call is served only with the service's admin token in this header. The service writes
+// the header's line to a private file, by default this one beside the hosts file it writes.
+inline constexpr std::string_view kAdminTokenHeader = "X-Tavo-Admin-Token";
+inline constexpr std::string_view kAdminTokenFileName = "tavo-admin-token";
 
 // The demo account of --seed demo.
 inline constexpr std::string_view kDemoUser = "demo@tavo.example";

@@ -93,7 +93,9 @@ std::string RecordedRequest::Header(std::string_view name) const {
 
 Server::Server(ServerOptions options)
     : options_(std::move(options)),
-      store_(options_.clock ? options_.clock : [] { return std::chrono::system_clock::now(); }) {}
+      store_(options_.clock ? options_.clock : [] { return std::chrono::system_clock::now(); }) {
+  if (options_.adminToken.empty()) options_.adminToken = NewAdminToken();
+}
 
 Server::~Server() { Stop(); }
 
@@ -152,9 +154,13 @@ std::string Server::HostsFileText() const { return service::HostsFileText(port_,
 void Server::WriteHostsFile(const std::filesystem::path& path) const {
   WriteClientFile(path, HostsFileText(), "hosts file");
 }
+void Server::WriteAdminTokenFile(const std::filesystem::path& path) const {
+  WriteClientFile(path, AdminTokenLine(options_.adminToken), "admin token file", ClientFile::Private);
+}
 
 std::vector<std::string> Server::Secrets() const {
   std::vector<std::string> secrets(options_.apiKeys.begin(), options_.apiKeys.end());
+  secrets.push_back(options_.adminToken);
   for (std::string& secret : store_.Secrets()) secrets.push_back(std::move(secret));
   return secrets;
 }
@@ -206,6 +212,8 @@ void Server::Handle(const httplib::Request& req, httplib::Response& res, bool tl
   const Call call = MakeCall(req, tls, options_.apiKeys);
   if (StartsWith(call.path, defaults::kAdminPath)) {
     if (!IsLoopback(req.remote_addr)) return Send(res, NotFoundPage());
+    if (!IsAdminToken(options_.adminToken, req.get_header_value(std::string(defaults::kAdminTokenHeader).c_str())))
+      return Send(res, AdminRefused());
     return Send(res, AdminCall(*this, call));
   }
   const auto start = std::chrono::steady_clock::now();

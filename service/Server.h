@@ -58,6 +58,7 @@ struct ServerOptions {
   std::filesystem::path keyFile;
   std::filesystem::path caFile;
   std::vector<std::string> apiKeys{std::string(defaults::kApiKey)};
+  std::string adminToken;  // what admin calls over HTTP must send; "" for a random one
   Store::Clock clock;  // the time of modification stamps; the system clock when empty
 };
 
@@ -87,6 +88,9 @@ class Server {
   // port 443 to the TLS port.
   std::string HostsFileText() const;
   void WriteHostsFile(const std::filesystem::path& path) const;
+  // The admin token (Admin.h), and the file only this user can read that holds its header line.
+  const std::string& AdminToken() const { return options_.adminToken; }
+  void WriteAdminTokenFile(const std::filesystem::path& path) const;
 
   // --- seeding (ids are returned; they are unique across documents and workbooks)
   void AddAccount(const std::string& email, const std::string& password) { store_.AddAccount(email, password); }
@@ -124,7 +128,7 @@ class Server {
   std::vector<Picture> Pictures() const { return store_.Pictures(); }
   bool TicketValid(const std::string& ticket) const { return store_.TicketValid(ticket); }
   // What a client must never write down: the accounts' passwords, every ticket given so far
-  // (ended ones too) and the API keys.
+  // (ended ones too), the API keys and the admin token.
   std::vector<std::string> Secrets() const;
 
   // --- faults

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "service/ClientFiles.h"
 #include "service/Seed.h"
 #include "service/Server.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tavo-service [--port N] [--tls-port M] [--tls off|trusted|untrusted-ca|wrong-host]\n"
-    "                    [--ca-out FILE] [--hosts-out FILE] [--seed demo]\n"
+    "                    [--ca-out FILE] [--hosts-out FILE] [--admin-token-out FILE] [--seed demo]\n"
     "       tavo-service --help\n";
 
 int Usage() {
@@ -36,14 +37,20 @@ Options:
                     $TAVO_ROOT/drive_c/Windows/System32/certs/tavo-ca.pem.
   --hosts-out FILE  Write a hosts file sending the suite's names under tavo.example to this
                     process, e.g. $TAVO_ROOT/drive_c/Windows/System32/drivers/etc/hosts.
+  --admin-token-out FILE
+                    Write the admin token to FILE (default: tavo-admin-token beside the
+                    --hosts-out file), readable by you alone: one line, the header that every
+                    admin call must send. Without either file no admin call is served.
   --seed demo       Start with the account demo@tavo.example / demo-pass and a few documents
                     and workbooks.
 
-The admin endpoint, /_admin/... on the same ports and for loopback clients only, adds accounts,
-documents and workbooks, changes them "online", ends sign-ins, and makes a chosen call fail (an
-error code, a malformed or cut answer, a delay, a refused connection), to try the add-ins'
-failure paths by hand, e.g.
-  curl -d '' 'http://127.0.0.1:PORT/_admin/fault?match=saveDocument&kind=html-500'
+The admin endpoint, /_admin/... on the same ports, for loopback clients that send the admin
+token's header (curl -H @FILE, FILE the admin token file), adds accounts, documents and
+workbooks, changes them "online", ends sign-ins, shows what the service received, and makes a
+chosen call fail (an error code, a malformed or cut answer, a delay, a refused connection), to
+try the add-ins' failure paths by hand, e.g.
+  curl -d '' -H @"$TAVO_ROOT/drive_c/Windows/System32/drivers/etc/tavo-admin-token" \
+    'http://127.0.0.1:PORT/_admin/fault?match=saveDocument&kind=html-500'
 Every call is listed at the top of service/Admin.h.
 )";
   return 0;
@@ -56,6 +63,7 @@ int main(int argc, char** argv) {
   ServerOptions options;
   std::string seed;
   std::string hostsOut;
+  std::string adminTokenOut;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") return Help();
@@ -70,6 +78,8 @@ int main(int argc, char** argv) {
         options.caOut = value;
       } else if (arg == "--hosts-out") {
         hostsOut = value;
+      } else if (arg == "--admin-token-out") {
+        adminTokenOut = value;
       } else if (arg == "--seed") {
         if (value != "demo") return Usage();
         seed = value;
@@ -104,6 +114,11 @@ int main(int argc, char** argv) {
                 << ids.documentIds.size() << " documents, " << ids.workbookIds.size() << " workbooks\n";
     }
     if (!hostsOut.empty()) server.WriteHostsFile(hostsOut);
+    if (adminTokenOut.empty() && !hostsOut.empty()) adminTokenOut = AdminTokenFileBeside(hostsOut).string();
+    if (!adminTokenOut.empty()) {
+      server.WriteAdminTokenFile(adminTokenOut);
+      std::cout << "tavo-service admin token in " << adminTokenOut << "\n";
+    }
     std::cout << "tavo-service listening on " << server.Url() << "\n";
     if (server.tlsPort() != 0) std::cout << "tavo-service listening on " << server.TlsUrl() << "\n";
     std::cout.flush();

@@ -179,6 +179,60 @@ TEST_F(HostileLocalFiles, ARootAnotherUserMadeIsRefused) {
   }
 }
 
+// An add-in library that another user could replace with code of their own: in a folder that
+// others may write, writable by others itself, or another user's. Registering it is refused,
+// naming what others can change and who; Word, whose registry names it (registered while it was
+// safe), starts without it and says why.
+TEST_F(HostileLocalFiles, ALibraryOthersCouldChangeIsNotLoaded) {
+  namespace fs = std::filesystem;
+  const passwd* other = ::getpwnam("nobody");
+  const bool canChown = ::geteuid() == 0 && other != nullptr && other->pw_uid != 0;
+  const struct {
+    const char* what;
+    bool theFolder;  // the change is made to the library's folder, not to the library
+    mode_t mode;     // 0: given to nobody instead
+    const char* refused;
+  } cases[] = {
+      {"its folder writable by all", true, 0777, "can be written by other users (mode 0777"},
+      {"its folder writable by its group", true, 0775, "can be written by other users (mode 0775"},
+      {"the library writable by others", false, 0646, "can be written by other users (mode 0646"},
+      {"the library another user's", false, 0, "belongs to nobody"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.mode == 0 && !canChown) continue;  // giving a file to nobody needs root
+    string pattern = (fs::temp_directory_path() / "tavo-addins-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path folder = pattern;
+    const fs::path library = folder / "libtavowriter.so";
+    fs::copy_file(bin_ / "libtavowriter.so", library);
+    ASSERT_EQ(RunToEnd(bin_ / "tavo-office", {"register", library.string()}, root_).status, 0);
+
+    const fs::path changed = c.theFolder ? folder : library;
+    if (c.mode != 0) {
+      ASSERT_EQ(::chmod(changed.c_str(), c.mode), 0);
+    } else {
+      ASSERT_EQ(::chown(changed.c_str(), other->pw_uid, other->pw_gid), 0);
+    }
+    const string refused = (c.theFolder ? "The folder " + folder.string() + ", above the add-in library "
+                                        : string("The add-in library ")) +
+                           library.string() + (c.theFolder ? ", " : " ") + c.refused;
+    const Finished registering = RunToEnd(bin_ / "tavo-office", {"register", library.string()}, root_);
+    EXPECT_EQ(registering.status, 1) << registering.output;
+    EXPECT_TRUE(Has(registering.output, refused)) << registering.output;
+
+    auto word = Start("word");
+    const string start = word->Send("screen");
+    EXPECT_TRUE(Has(word->Output(), "The add-in tavowriterwordaddin.service could not be loaded: run-time error 70: " +
+                                        refused))
+        << word->Output();
+    EXPECT_FALSE(Has(word->Output(), "No add-in is registered")) << word->Output();
+    EXPECT_FALSE(Has(start, "Tavo Writer")) << start;
+    EXPECT_EQ(word->Quit(), 0);
+    fs::remove_all(folder);
+  }
+}
+
 // Entries whose address is a name beginning "127." (which resolves where its owner likes) or
 // any other form that is not a loopback IP literal send no sign-in anywhere: the names stay
 // unmapped, and the sign-in fails as for a service it cannot reach.

@@ -12,6 +12,7 @@
 
 #include "platform/environment/Environment.h"
 #include "platform/http/Http.h"
+#include "service/ClientFiles.h"
 #include "service/Server.h"
 #include "tests/LogSecrets.h"
 
@@ -28,11 +29,14 @@ inline service::ServerOptions StandInOptions() {
   return options;
 }
 
-// Starts the service on the options, writes the environment's hosts file and adds the account.
+// Starts the service on the options, writes the environment's hosts file and, beside it, the
+// admin token file (as tavo-service --hosts-out does), and adds the account.
 inline std::unique_ptr<service::Server> StartStandIn(service::ServerOptions options = StandInOptions()) {
   auto server = std::make_unique<service::Server>(std::move(options));
   server->Start();
-  server->WriteHostsFile(platform::environment::HostPath(platform::http::kHostsFile));
+  const std::filesystem::path hosts = platform::environment::HostPath(platform::http::kHostsFile);
+  server->WriteHostsFile(hosts);
+  server->WriteAdminTokenFile(service::AdminTokenFileBeside(hosts));
   server->AddAccount(kUser, kPassword);
   return server;
 }

@@ -315,8 +315,8 @@ TEST_F(TerminalUse, HelpTellsWhatThereIsAndRegisteringChoosesTheLanguage) {
     EXPECT_TRUE(Has(office.output, told)) << told << "\n--- in ---\n" << office.output;
   const Finished service = RunToEnd(bin_ / "tavo-service", {"--help"}, root_);
   EXPECT_EQ(service.status, 0);
-  for (const char* told : {"--port N", "--tls MODE", "--ca-out FILE", "--hosts-out FILE", "--seed demo", "/_admin/",
-                           "service/Admin.h"})
+  for (const char* told : {"--port N", "--tls MODE", "--ca-out FILE", "--hosts-out FILE", "--admin-token-out FILE",
+                           "--seed demo", "/_admin/", "service/Admin.h"})
     EXPECT_TRUE(Has(service.output, told)) << told << "\n--- in ---\n" << service.output;
 
   const std::string library = (bin_ / "libtavowriter.so").string();

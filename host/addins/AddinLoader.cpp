@@ -4,6 +4,7 @@
 
 #include "platform/core/RuntimeError.h"
 #include "platform/environment/Environment.h"
+#include "platform/environment/PrivateFiles.h"
 #include "platform/office/AddinRegistration.h"
 
 namespace host {
@@ -26,7 +27,15 @@ LoadedAddin::LoadedAddin(std::string progId, std::string description, office::Ad
 LoadedAddin::~LoadedAddin() { destroy_(connection_); }
 
 void* LibrarySymbol(const std::filesystem::path& library, const char* symbol) {
-  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Loading runs the library's code as the user: one that another user could change, or put in
+  // its place, is refused before it is opened. What is opened is the file checked, reached
+  // without links, through folders no one else can change.
+  platform::environment::RequireLibraryOthersCannotChange(library);
+  const std::filesystem::path absolute = std::filesystem::absolute(library);
+  std::error_code ec;
+  std::filesystem::path path = std::filesystem::weakly_canonical(absolute, ec);
+  if (ec) path = absolute;
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) Raise(kCannotLoad, "Error in loading library " + library.string() + ": " + dlerror());
   void* function = dlsym(handle, symbol);
   if (!function) Raise(kCannotLoad, "The library " + library.string() + " exports no " + symbol);

@@ -77,7 +77,7 @@ class AddinLoader {
 };
 
 // Opens a library and returns one of its exported functions (RuntimeError when either is
-// missing).
+// missing, and RuntimeError 70 when another user could change the library or a folder above it).
 void* LibrarySymbol(const std::filesystem::path& library, const char* symbol);
 
 // "tavo-office register|unregister <library>": calls the library's DllRegisterServer or

@@ -63,7 +63,9 @@ Modes:
     --script FILE   Read the commands from FILE instead (each line is echoed after "> ").
     --fast-clock RATE
                     Let the host's time run RATE times faster (the add-ins' waits go faster).
-  register LIBRARY  Register an add-in library for its application, as its installer does.
+  register LIBRARY  Register an add-in library for its application, as its installer does. A
+                    library that another user could change, or that is in a folder they could
+                    change, is refused here and not loaded.
     --language CODE The interface language the add-ins use: eng_us (English, the default),
                     chi_ch (Chinese) or jap_ja (Japanese). Chinese and Japanese want the matching
                     system code page as well (see codepage).
@@ -133,9 +135,13 @@ int Run(host::HostKind kind, std::unique_ptr<host::LineInput> input) {
   host::signals::Install(options.terminal);
   const char* screens = std::getenv("TAVO_OFFICE_SCREENS");
   options.fullScreens = screens && std::string(screens) == "full";
-  host::OfficeSession session(kind, [](const std::string& message) { Out() << message << "\n"; });
+  int reported = 0;  // an add-in that did not load has said why
+  host::OfficeSession session(kind, [&reported](const std::string& message) {
+    ++reported;
+    Out() << message << "\n";
+  });
   host::TerminalOperator op(session, std::move(input), Out(), options);
-  if (session.Start() == 0)
+  if (session.Start() == 0 && reported == 0)
     Out() << "No add-in is registered for " << session.application()->Name()
           << " (tavo-office register LIBRARY registers one).\n";
   const int status = op.Run();

@@ -36,4 +36,10 @@ bool NarrowToOwner(const std::filesystem::path& path);
 // the first folder that fails and its owner.
 void RequireUsersOwnFolders(const std::filesystem::path& root, const std::filesystem::path& folder);
 
+// The same rule for a library the host is about to load, and so run as the user: the library and
+// every folder above it must be the user's or the system's, and writable by no one else (a sticky
+// folder above aside). Raises RuntimeError 70 naming the library, the first folder (or the library
+// itself) that fails and its owner.
+void RequireLibraryOthersCannotChange(const std::filesystem::path& library);
+
 }  // namespace platform::environment
