@@ -120,6 +120,46 @@ TEST_F(HostileLocalFiles, ADocumentWhosePictureTypesArePathsDoesNotOpen) {
   EXPECT_EQ(attacker.Connections(), 0);
 }
 
+// Pages from the service that would have Word read a picture of the user's own folder: an
+// address that passes as a web address but for the blank, tab or control byte before or in its
+// scheme, and a picture hidden in the text of a style, a script or a comment, which the parser
+// changes so that the page written for Word ends that text early. Each opens, its text shown,
+// and the save after it uploads nothing: no file of this computer was read.
+TEST_F(HostileLocalFiles, ADownloadedPageHasWordReadNoFileOfThisComputer) {
+  const struct {
+    const char* what;
+    string content;
+  } cases[] = {
+      {"a blank before the scheme", "<p>one<img src=\" http://pics.example/../../holiday.png\"></p>"},
+      {"a tab inside the scheme", "<p>one<img src=\"ht\ttp://pics.example/../../holiday.png\"></p>"},
+      {"a control byte before the scheme", "<p>one<img src=\"\x01http://pics.example/../../holiday.png\"></p>"},
+      {"a picture address of a shape", "<p>one<v:shape><v:imagedata src=\" http://pics.example/../../holiday.png\"/>"
+                                       "</v:shape></p>"},
+      {"a style's text", "<style>p{}</sty\x1ble><img src=\"holiday.png\"></style><p>one</p>"},
+      {"a script's text", "<script>1</scr\x1bipt><img src=\"holiday.png\"></script><p>one</p>"},
+      {"a comment", "<p>one</p><!-- a -\x1b-><img src=\"holiday.png\"> -->"},
+  };
+  const string folder = string("C:\\Users\\tavo\\Documents\\tavo\\tavowriter\\users\\") + kUser + "\\";
+  auto word = Start("word", kFastClock);
+  ASSERT_TRUE(Has(SignIn(*word), "&Login (disabled)"));
+  platform::files::WriteAllBytes(folder + "holiday.png", "\x89PNG\r\n\x1a\nholiday");
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    const string id = server_->AddDocument(kUser, "Trip" + std::to_string(i), cases[i].content);
+    const size_t uploads = CallsOf(*server_, "writer.uploadImage").size();
+    word->Send("click &Open Document");
+    word->Send("select listdoc " + std::to_string(i));
+    string screen = word->Send("click Command1");
+    EXPECT_TRUE(Has(screen, "Text: one")) << screen;
+    word->Send("type !");
+    screen = word->Send("click &Save in Tavo Writer");
+    EXPECT_EQ(server_->FindDocument(id)->version, 2) << screen;
+    EXPECT_EQ(CallsOf(*server_, "writer.uploadImage").size(), uploads) << screen;
+  }
+  EXPECT_TRUE(server_->Pictures().empty());
+  EXPECT_EQ(word->Quit(), 0) << word->Output();
+}
+
 // Everything under a folder: each path with its type, mode, owner and bytes.
 std::map<string, string> Tree(const std::filesystem::path& folder) {
   std::map<string, string> tree;
