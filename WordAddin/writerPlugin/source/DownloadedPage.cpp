@@ -42,19 +42,18 @@ void PixelSizes(const html::Document& page) {
 
 // The content as one HTML page, written. Nothing in it names a file of this computer or of a
 // share as Word reads it: Word would read it in, and the next save upload it. It is cleaned as
-// it is written, not as it was parsed: the written text is read again and cleaned until there is
-// nothing left to take out. A picture so named is left without an address, and Word shows
-// nothing for it; pictures on the web, of any host, stay.
+// it is written, not as it was parsed: the written text is read again and cleaned, and written
+// and read again until the reading has nothing to take out. A picture so named is left without
+// an address, and Word shows nothing for it; pictures on the web, of any host, stay.
 std::string PageOf(const std::string& content) {
   html::Document page;
   page.body().setInnerHTML(content);
-  std::string written;
-  for (int writing = 0; writing <= kWritings; ++writing) {
-    if (!RemoveLocalFileReferences(page) && writing > 0) return written;
+  for (int writing = 0; writing < kWritings; ++writing) {
     PixelSizes(page);
-    written = page.documentElement().outerHTML();
+    std::string written = page.documentElement().outerHTML();
     page = html::Document();  // the tree read before goes before the text is read again
     page = html::Document::FromText(written);
+    if (!RemoveLocalFileReferences(page)) return written;
   }
   platform::Raise(platform::err::Automation, "The downloaded page keeps naming files of this computer");
 }

@@ -83,13 +83,6 @@ std::optional<std::string> WithoutLocalCandidates(std::string_view set) {
   return kept;
 }
 
-// The inline declarations without those that name such a file; nullopt when none does.
-std::optional<std::string> WithoutLocalDeclarations(std::string_view css) {
-  std::string kept = CssWithoutLocalFiles(css);
-  if (kept == css) return std::nullopt;
-  return kept;
-}
-
 // The address a refresh goes to: "5; url=page.html", "0;'page.html'" or "page.html" after the
 // delay; "" for a refresh of the page itself.
 std::string RefreshAddress(std::string_view content) {
@@ -155,7 +148,7 @@ bool CleanElement(html::Node& element, bool inlinePage) {
     if (attribute == "style" || attribute == "srcset" || attribute == "imagesrcset") {
       // What names no such file stays: the other declarations, the other pictures of the set.
       const std::optional<std::string> kept =
-          attribute == "style" ? WithoutLocalDeclarations(value) : WithoutLocalCandidates(value);
+          attribute == "style" ? CssLosingLocalFiles(value) : WithoutLocalCandidates(value);
       if (!kept) continue;
       if (NothingLeft(*kept)) element.removeAttribute(name);
       else element.setAttribute(name, *kept);
@@ -177,10 +170,8 @@ bool CleanElement(html::Node& element, bool inlinePage) {
     }
   }
   if (tag == "style") {
-    const std::string sheet = element.innerText();
-    const std::string kept = CssWithoutLocalFiles(sheet);
-    if (kept != sheet) {
-      element.setInnerText(kept);
+    if (const std::optional<std::string> kept = CssLosingLocalFiles(element.innerText())) {
+      element.setInnerText(*kept);
       removed = true;
     }
   }
