@@ -57,7 +57,7 @@ def read_targets(path):
             if not line or line.startswith("#"):
                 continue
             kind, rest = line.split(None, 1)
-            count = {"rate": 2, "time": 2, "ratio": 3, "most": 3, "later": 1}[kind]
+            count = {"rate": 2, "time": 2, "ratio": 3, "most": 3, "counter": 4, "later": 1}[kind]
             fields = rest.split(None, count)
             targets.append({"kind": kind, "fields": fields[:count], "text": fields[count] if len(fields) > count else ""})
     return targets
@@ -114,6 +114,13 @@ def judge(target, figures):
     other = figures.get(fields[1])
     if other is None or "time" not in other:
         return "other side not run", "", "not measured"
+    if kind == "counter":
+        mine, theirs = fig.get("counters", {}).get(fields[2]), other.get("counters", {}).get(fields[2])
+        if mine is None or theirs is None or theirs == 0:
+            return f"no counter {fields[2]}", "", "not measured"
+        bound = float(fields[3])
+        return (f"{mine / theirs:.2f}x ({mine:.3g} against {theirs:.3g} {fields[2]})", f"<= {bound:g}x",
+                "met" if mine / theirs <= bound else "**missed**")
     factor = other["time"] / fig["time"]
     figure = f"{factor:.2f}x ({fmt_time(fig['time'])} against {fmt_time(other['time'])})"
     if fields[2] == "-":
@@ -149,7 +156,7 @@ def main():
             lines.append(f"| {t['text']} (`{t['fields'][0]}`) | {figure} | {bound} | {verdict} |")
     lines += ["", "## Ratios", "", "| ratio | figure | bound | result |", "|---|---|---|---|"]
     for t in targets:
-        if t["kind"] == "ratio":
+        if t["kind"] in ("ratio", "counter"):
             figure, bound, verdict = judge(t, figures)
             lines.append(f"| {t['text']} (`{t['fields'][0]}` against `{t['fields'][1]}`) | {figure} | {bound} | {verdict} |")
 

@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <pwd.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include "platform/xml/Base64.h"
 #include "service/Defaults.h"
 #include "tests/BothHosts.h"
+#include "tests/NestedFilterPage.h"
 
 namespace tavo::test {
 namespace {
@@ -81,6 +83,17 @@ std::map<string, string> FilesOutsideTheAddinsFolders() {
   return files;
 }
 
+// Limits the process to the address space it holds now and `more` bytes beyond it.
+void LimitMemory(pid_t pid, size_t more) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  size_t kilobytes = 0;
+  for (string line; std::getline(status, line);)
+    if (line.starts_with("VmSize:")) kilobytes = std::stoul(line.substr(7));
+  ASSERT_GT(kilobytes, 0u);
+  const rlimit limit{kilobytes * 1024 + more, kilobytes * 1024 + more};
+  ASSERT_EQ(::prlimit(pid, RLIMIT_AS, &limit, nullptr), 0);
+}
+
 }  // namespace
 
 // A document whose pictures' types are paths (to the hosts file, to the trusted CA file) would
@@ -118,6 +131,52 @@ TEST_F(HostileLocalFiles, ADocumentWhosePictureTypesArePathsDoesNotOpen) {
   EXPECT_GT(Requests("POST", "/login"), signIns);
   EXPECT_EQ(word->Quit(), 0);
   EXPECT_EQ(attacker.Connections(), 0);
+}
+
+// Pages from the service that would have Word read a picture of the user's own folder: an
+// address that passes as a web address but for the blank, tab or control byte before or in its
+// scheme, and a picture hidden in the text of a style, a script or a comment, which the parser
+// changes so that the page written for Word ends that text early; and filter strings nested in
+// each other, a few MB of them, each level holding a picture loader, which Word opens within
+// 512 MB more than it holds when signed in. Each opens, its text shown, and the
+// save after it uploads nothing: no file of this computer was read.
+TEST_F(HostileLocalFiles, ADownloadedPageHasWordReadNoFileOfThisComputer) {
+  const struct {
+    const char* what;
+    string content;
+  } cases[] = {
+      {"a blank before the scheme", "<p>one<img src=\" http://pics.example/../../holiday.png\"></p>"},
+      {"a tab inside the scheme", "<p>one<img src=\"ht\ttp://pics.example/../../holiday.png\"></p>"},
+      {"a control byte before the scheme", "<p>one<img src=\"\x01http://pics.example/../../holiday.png\"></p>"},
+      {"a picture address of a shape", "<p>one<v:shape><v:imagedata src=\" http://pics.example/../../holiday.png\"/>"
+                                       "</v:shape></p>"},
+      {"a style's text", "<style>p{}</sty\x1ble><img src=\"holiday.png\"></style><p>one</p>"},
+      {"a script's text", "<script>1</scr\x1bipt><img src=\"holiday.png\"></script><p>one</p>"},
+      {"a comment", "<p>one</p><!-- a -\x1b-><img src=\"holiday.png\"> -->"},
+      {"filter strings nested in each other",
+       NestedFilterPage(4'000'000,
+                        "progid:DXImageTransform.Microsoft.AlphaImageLoader(src=http://pics.example/a.png) ")},
+  };
+  const string folder = string("C:\\Users\\tavo\\Documents\\tavo\\tavowriter\\users\\") + kUser + "\\";
+  auto word = Start("word", kFastClock);
+  ASSERT_TRUE(Has(SignIn(*word), "&Login (disabled)"));
+  platform::files::WriteAllBytes(folder + "holiday.png", "\x89PNG\r\n\x1a\nholiday");
+  LimitMemory(word->pid(), 512 << 20);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    const string id = server_->AddDocument(kUser, "Trip" + std::to_string(i), cases[i].content);
+    const size_t uploads = CallsOf(*server_, "writer.uploadImage").size();
+    word->Send("click &Open Document");
+    word->Send("select listdoc " + std::to_string(i));
+    string screen = word->Send("click Command1");
+    EXPECT_TRUE(Has(screen, "Text: one")) << screen;
+    word->Send("type !");
+    screen = word->Send("click &Save in Tavo Writer");
+    EXPECT_EQ(server_->FindDocument(id)->version, 2) << screen;
+    EXPECT_EQ(CallsOf(*server_, "writer.uploadImage").size(), uploads) << screen;
+  }
+  EXPECT_TRUE(server_->Pictures().empty());
+  EXPECT_EQ(word->Quit(), 0) << word->Output();
 }
 
 // Everything under a folder: each path with its type, mode, owner and bytes.

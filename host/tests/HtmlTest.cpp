@@ -173,11 +173,3 @@ TEST(HtmlImport, BlanksAndTabsComeBackAsTyped) {
   items.push_back(Item::Mark());
   EXPECT_EQ(Text(ImportHtml(ExportHtml(items, "doc").html, {})), "a \x01  b\r");
 }
-
-TEST(HtmlImport, RemoteAddresses) {
-  EXPECT_TRUE(IsRemoteAddress("http://x/y.png"));
-  EXPECT_TRUE(IsRemoteAddress("HTTPS://x"));
-  EXPECT_FALSE(IsRemoteAddress("./doc_files/image001.png"));
-  EXPECT_FALSE(IsRemoteAddress("C:\\pics\\a.png"));
-  EXPECT_FALSE(IsRemoteAddress("file:///C:/a.png"));
-}

@@ -14,9 +14,11 @@
 // Import: the body's paragraphs (p, div, headings, list items, br) with their text, whitespace
 // collapsed as a browser does but in such a span, which gives back the blanks and tabs it holds
 // (a non-breaking space elsewhere stays one); IMG elements and v:shape/v:imagedata pictures. A
-// picture whose address is remote stays linked, with its width and height; a local one of a
-// picture type (Story.h) is read from its file (Open reads only those in the page's own folder
-// or below it, as a browser does), and one of any other type stays linked too. The file's
+// picture whose address names no file (platform/html/Address.h, which the add-in's cleaner of
+// downloaded pages asks too) stays linked, with its width and height; one that names a file of
+// a picture type (Story.h) is read from the file its address names as read (Open reads only
+// those in the page's own folder or below it, as a browser does), and one of any other type
+// stays linked too. The file's
 // bytes are read in the charset the page declares (a UTF-8 byte-order mark, or a meta element
 // before the body), else in the system's code page.
 #include <functional>
@@ -44,8 +46,5 @@ HtmlExport ExportHtml(const Items& items, std::string_view baseName);
 using PictureReader = std::function<std::optional<std::string>(std::string_view src)>;
 
 Items ImportHtml(std::string_view bytes, const PictureReader& readPicture);
-
-// Whether an address names a remote picture (http:, https:, ftp:, data: ...).
-bool IsRemoteAddress(std::string_view src);
 
 }  // namespace host::word

@@ -4,6 +4,7 @@
 #include "host/word/Html.h"
 #include "host/word/HtmlCharset.h"
 #include "platform/core/Text.h"
+#include "platform/html/Address.h"
 #include "platform/html/HtmlDocument.h"
 
 namespace host::word {
@@ -129,9 +130,12 @@ class Importer {
     picture->width = Length(sized, "width");
     picture->height = Length(sized, "height");
     // Only a file of a picture type comes in: the type names the file it is saved to again.
-    const std::optional<std::string> type = PictureTypeOf(TypeOf(src));
+    // The address is read as the add-in that cleaned the page read it: only one that names a
+    // file is read from disk, and the file is the one it names as read.
+    const html::Address address = html::ReadAddress(src);
+    const std::optional<std::string> type = PictureTypeOf(TypeOf(address.read));
     std::optional<std::string> bytes;
-    if (type && !IsRemoteAddress(src)) bytes = reader_(src);
+    if (type && address.kind == html::AddressKind::File) bytes = reader_(address.read);
     if (bytes) {
       picture->type = *type;
       picture->bytes = std::move(*bytes);
@@ -159,17 +163,6 @@ class Importer {
 };
 
 }  // namespace
-
-bool IsRemoteAddress(std::string_view src) {
-  auto colon = src.find(':');
-  if (colon == std::string_view::npos || colon < 2) return false;  // "C:" is a drive
-  for (size_t i = 0; i < colon; ++i) {
-    char c = src[i];
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'))
-      return false;
-  }
-  return !text::EqualsText(src.substr(0, colon), "file");
-}
 
 Items ImportHtml(std::string_view bytes, const PictureReader& readPicture) {
   Items items = Importer(readPicture).Run(html::Document::FromText(HtmlPageText(bytes)).body());

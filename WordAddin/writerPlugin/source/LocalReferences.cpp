@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Text.h"
+#include "platform/html/Address.h"
 
 namespace tavo::writer {
 namespace {
@@ -13,39 +14,16 @@ namespace {
 namespace html = platform::html;
 namespace text = platform::text;
 
-constexpr std::string_view kKeptSchemes[] = {"http", "https", "ftp", "data"};
-
 template <size_t N>
 bool OneOf(const std::string_view (&names)[N], std::string_view name) {
   return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// An address as a browser takes it: blanks and control characters around it do not count, and
-// tabs and line breaks inside it are dropped ("fi\tle:" is "file:").
-std::string AsRead(std::string_view address) {
-  std::string kept;
-  for (char c : address)
-    if (c != '\t' && c != '\n' && c != '\r') kept += c;
-  size_t begin = 0, end = kept.size();
-  while (begin < end && static_cast<unsigned char>(kept[begin]) <= 0x20) ++begin;
-  while (end > begin && static_cast<unsigned char>(kept[end - 1]) <= 0x20) --end;
-  return kept.substr(begin, end - begin);
-}
-
-// The scheme of an absolute address, lower case; "" for a path ("C:" is a drive, not a scheme).
-std::string SchemeOf(std::string_view address) {
-  const size_t colon = address.find(':');
-  if (colon == std::string_view::npos || colon < 2 || !IsAsciiLetter(address[0])) return {};
-  for (size_t i = 1; i < colon; ++i) {
-    const char c = address[i];
-    if (!IsAsciiLetter(c) && !IsDigit(c) && c != '+' && c != '-' && c != '.') return {};
-  }
-  return text::LCase(address.substr(0, colon));
-}
+// A value as a reader takes it, blanks and control characters around it not counting.
+std::string AsRead(std::string_view value) { return html::ReadAddress(value).read; }
 
 // Attributes whose address the reader of a page fetches, on any element: pictures (img, input,
 // VML imagedata, fill, stroke), their low-resolution and moving variants, frames, scripts,
@@ -102,13 +80,6 @@ std::optional<std::string> WithoutLocalCandidates(std::string_view set) {
     kept += candidate.written;
   }
   if (!dropped) return std::nullopt;
-  return kept;
-}
-
-// The inline declarations without those that name such a file; nullopt when none does.
-std::optional<std::string> WithoutLocalDeclarations(std::string_view css) {
-  std::string kept = CssWithoutLocalFiles(css);
-  if (kept == css) return std::nullopt;
   return kept;
 }
 
@@ -177,7 +148,7 @@ bool CleanElement(html::Node& element, bool inlinePage) {
     if (attribute == "style" || attribute == "srcset" || attribute == "imagesrcset") {
       // What names no such file stays: the other declarations, the other pictures of the set.
       const std::optional<std::string> kept =
-          attribute == "style" ? WithoutLocalDeclarations(value) : WithoutLocalCandidates(value);
+          attribute == "style" ? CssLosingLocalFiles(value) : WithoutLocalCandidates(value);
       if (!kept) continue;
       if (NothingLeft(*kept)) element.removeAttribute(name);
       else element.setAttribute(name, *kept);
@@ -199,10 +170,8 @@ bool CleanElement(html::Node& element, bool inlinePage) {
     }
   }
   if (tag == "style") {
-    const std::string sheet = element.innerText();
-    const std::string kept = CssWithoutLocalFiles(sheet);
-    if (kept != sheet) {
-      element.setInnerText(kept);
+    if (const std::optional<std::string> kept = CssLosingLocalFiles(element.innerText())) {
+      element.setInnerText(*kept);
       removed = true;
     }
   }
@@ -225,10 +194,8 @@ bool CleanPage(const html::Document& page, bool inlinePage) {
 }  // namespace
 
 bool NamesLocalFile(std::string_view address) {
-  const std::string read = AsRead(address);
-  if (read.empty() || read[0] == '#') return false;
-  const std::string scheme = SchemeOf(read);
-  return scheme.empty() || !OneOf(kKeptSchemes, scheme);
+  const html::AddressKind kind = html::ReadAddress(address).kind;
+  return kind == html::AddressKind::File || kind == html::AddressKind::Other;
 }
 
 bool RemoveLocalFileReferences(const html::Document& page) { return CleanPage(page, false); }

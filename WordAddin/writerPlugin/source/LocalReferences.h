@@ -4,6 +4,7 @@
 // opens that page, and the next save or publish sends it online: anyone who can change the online
 // document could so collect the user's files. Addresses on the web (http, https, ftp, on any
 // host) and inline data stay as they are, so that a document keeps its pictures of other sites.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,8 @@ bool NamesLocalFile(std::string_view address);
 // name such a file: url(), @import, image-set() and the like, filter picture loaders. The rest is
 // kept byte for byte.
 std::string CssWithoutLocalFiles(std::string_view css);
+// The same, nullopt when nothing in it names such a file.
+std::optional<std::string> CssLosingLocalFiles(std::string_view css);
 
 // Takes every address that names such a file out of the page: the attribute that holds it (a
 // picture's src or lowsrc, a fill, a background, a linked style sheet, a frame, object or embed

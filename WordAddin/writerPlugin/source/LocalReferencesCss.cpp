@@ -8,17 +8,22 @@
 
 #include "WordAddin/writerPlugin/source/LocalReferences.h"
 #include "platform/codepage/Utf.h"
-#include "platform/core/Text.h"
 
 namespace tavo::writer {
 namespace {
 
-namespace text = platform::text;
 namespace utf = platform::codepage::utf;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-bool IsAsciiLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
-bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether the text holds the lower-case ASCII word, in any case.
+bool HoldsWord(std::string_view text, std::string_view word) {
+  return std::search(text.begin(), text.end(), word.begin(), word.end(),
+                     [](char a, char b) { return AsciiLower(a) == b; }) != text.end();
+}
 
 enum class Kind { Blank, Name, Function, AtKeyword, String, Url, Delim };
 
@@ -35,47 +40,45 @@ class CssTokens {
  public:
   explicit CssTokens(std::string_view css) : css_(css) {}
 
-  std::vector<Token> Read() {
-    std::vector<Token> tokens;
-    while (at_ < css_.size()) {
-      Token token{Kind::Delim, {}, at_};
-      const char c = css_[at_];
-      if (css_.compare(at_, 2, "/*") == 0) {
-        const size_t close = css_.find("*/", at_ + 2);
-        at_ = close == std::string_view::npos ? css_.size() : close + 2;
-        token.kind = Kind::Blank;
-      } else if (IsBlank(c)) {
-        while (at_ < css_.size() && IsBlank(css_[at_])) ++at_;
-        token.kind = Kind::Blank;
-      } else if (c == '"' || c == '\'') {
+  // The next token; false at the end of the text.
+  bool Next(Token& token) {
+    if (at_ >= css_.size()) return false;
+    token = Token{Kind::Delim, {}, at_};
+    const char c = css_[at_];
+    if (css_.compare(at_, 2, "/*") == 0) {
+      const size_t close = css_.find("*/", at_ + 2);
+      at_ = close == std::string_view::npos ? css_.size() : close + 2;
+      token.kind = Kind::Blank;
+    } else if (IsBlank(c)) {
+      while (at_ < css_.size() && IsBlank(css_[at_])) ++at_;
+      token.kind = Kind::Blank;
+    } else if (c == '"' || c == '\'') {
+      ++at_;
+      token.kind = Kind::String;
+      token.value = StringRest(c);
+    } else if (c == '@' && StartsName(at_ + 1)) {
+      ++at_;
+      token.kind = Kind::AtKeyword;
+      token.value = NameRest();
+    } else if (StartsName(at_)) {
+      token.value = NameRest();
+      token.kind = Kind::Name;
+      if (at_ < css_.size() && css_[at_] == '(') {
         ++at_;
-        token.kind = Kind::String;
-        token.value = StringRest(c);
-      } else if (c == '@' && StartsName(at_ + 1)) {
-        ++at_;
-        token.kind = Kind::AtKeyword;
-        token.value = text::LCase(NameRest());
-      } else if (StartsName(at_)) {
-        token.value = text::LCase(NameRest());
-        token.kind = Kind::Name;
-        if (at_ < css_.size() && css_[at_] == '(') {
-          ++at_;
-          token.kind = Kind::Function;
-          size_t next = at_;
-          while (next < css_.size() && IsBlank(css_[next])) ++next;
-          const bool quoted = next < css_.size() && (css_[next] == '"' || css_[next] == '\'');
-          if (token.value == "url" && !quoted) {
-            token.kind = Kind::Url;
-            token.value = UrlRest();
-          }
+        token.kind = Kind::Function;
+        size_t next = at_;
+        while (next < css_.size() && IsBlank(css_[next])) ++next;
+        const bool quoted = next < css_.size() && (css_[next] == '"' || css_[next] == '\'');
+        if (token.value == "url" && !quoted) {
+          token.kind = Kind::Url;
+          token.value = UrlRest();
         }
-      } else {
-        token.value = std::string(1, c);
-        ++at_;
       }
-      tokens.push_back(std::move(token));
+    } else {
+      token.value = std::string(1, c);
+      ++at_;
     }
-    return tokens;
+    return true;
   }
 
  private:
@@ -116,6 +119,7 @@ class CssTokens {
     utf::Append(code, out);
   }
 
+  // A name, lower case as readers compare names (only ASCII letters have a case for them).
   std::string NameRest() {
     std::string name;
     while (at_ < css_.size()) {
@@ -123,22 +127,28 @@ class CssTokens {
       else if (EscapeAt(at_)) Escape(name);
       else break;
     }
+    for (char& c : name) c = AsciiLower(c);
     return name;
   }
 
   std::string StringRest(char quote) {
     std::string value;
     while (at_ < css_.size()) {
+      // The characters up to the next one that ends the string or is an escape go in at once.
+      size_t plain = at_;
+      while (plain < css_.size() && css_[plain] != quote && css_[plain] != '\\' && css_[plain] != '\n' &&
+             css_[plain] != '\r' && css_[plain] != '\f')
+        ++plain;
+      value.append(css_.substr(at_, plain - at_));
+      at_ = plain;
+      if (at_ >= css_.size()) break;
       const char c = css_[at_];
       if (c == quote) {
         ++at_;
         break;
       }
-      if (c == '\n' || c == '\r' || c == '\f') break;  // a string left open ends with its line
-      if (c != '\\') {
-        value += c;
-        ++at_;
-      } else if (EscapeAt(at_)) {
+      if (c != '\\') break;  // a string left open ends with its line
+      if (EscapeAt(at_)) {
         Escape(value);
       } else {
         // An escaped line break continues the string; a backslash at the very end ends it.
@@ -165,8 +175,6 @@ class CssTokens {
   size_t at_ = 0;
 };
 
-bool NamesLocalFileInCss(std::string_view css);
-
 bool IsDelim(const Token& token, char c) { return token.kind == Kind::Delim && token.value[0] == c; }
 bool Opens(const Token& token) { return token.kind == Kind::Function || IsDelim(token, '(') || IsDelim(token, '['); }
 bool Closes(const Token& token) { return IsDelim(token, ')') || IsDelim(token, ']'); }
@@ -178,28 +186,30 @@ bool IsPictureFunction(std::string_view name) {
   return std::find(std::begin(kPictureFunctions), std::end(kPictureFunctions), name) != std::end(kPictureFunctions);
 }
 
-// A style sheet read into tokens, with what the search for addresses looks up from each of them
-// (found once, so that no text makes the search go over it again and again).
-struct Sheet {
-  explicit Sheet(std::string_view text) : css(text), tokens(CssTokens(text).Read()) {
-    nextSolid.resize(tokens.size() + 1, tokens.size());
-    nextStop.resize(tokens.size() + 1, tokens.size());
+// One declaration or rule read into tokens, with what the search for addresses looks up from
+// each of them (found once, so that no text makes the search go over it again and again).
+struct Statement {
+  Statement(std::string_view text, const std::vector<Token>& read, size_t endsAt)
+      : css(text), tokens(read), end(endsAt) {
+    nextSolid.assign(tokens.size() + 1, tokens.size());
+    nextStop.assign(tokens.size() + 1, tokens.size());
     for (size_t k = tokens.size(); k-- > 0;) {
       nextSolid[k] = tokens[k].kind == Kind::Blank ? nextSolid[k + 1] : k;
       nextStop[k] = IsDelim(tokens[k], ',') || IsDelim(tokens[k], ')') ? k : nextStop[k + 1];
     }
   }
-  size_t Begin(size_t k) const { return k < tokens.size() ? tokens[k].begin : css.size(); }
+  size_t Begin(size_t k) const { return k < tokens.size() ? tokens[k].begin : end; }
 
   std::string_view css;
-  std::vector<Token> tokens;
+  const std::vector<Token>& tokens;
+  size_t end;                     // where the statement's text ends in css
   std::vector<size_t> nextSolid;  // the first token at or after k that is no blank
   std::vector<size_t> nextStop;   // the first ',' or ')' at or after k
 };
 
 // The value of src= in a filter's picture loader whose "src" is tokens[k]: a string, or the text
 // up to the next argument; nullopt when no value follows.
-std::optional<std::string> LoaderSource(const Sheet& sheet, size_t k, size_t end) {
+std::optional<std::string> LoaderSource(const Statement& sheet, size_t k, size_t end) {
   const size_t equals = sheet.nextSolid[k + 1];
   if (equals >= end || !IsDelim(sheet.tokens[equals], '=')) return std::nullopt;
   const size_t value = sheet.nextSolid[equals + 1];
@@ -209,14 +219,20 @@ std::optional<std::string> LoaderSource(const Sheet& sheet, size_t k, size_t end
   return std::string(sheet.css.substr(sheet.Begin(value), sheet.Begin(stop) - sheet.Begin(value)));
 }
 
-// Whether one declaration or rule, tokens [begin, end), names such a file.
-bool StatementNamesLocalFile(const Sheet& sheet, size_t begin, size_t end) {
+bool SheetNamesLocalFile(std::string_view css);
+
+// Whether the declaration or rule names such a file. `nested`: the statement stands in a
+// style sheet given as a string (a filter's), which is read as a sheet of its own once; a
+// string in there that holds a filter's picture loader again counts as naming a file, rather
+// than each level of such strings being read again as a sheet of its own.
+bool StatementNamesLocalFile(const Statement& sheet, bool nested) {
   const std::vector<Token>& tokens = sheet.tokens;
-  const size_t first = sheet.nextSolid[begin];
+  const size_t end = tokens.size();
+  const size_t first = sheet.nextSolid[0];
   // A namespace's name is no address that is fetched.
   if (first < end && tokens[first].kind == Kind::AtKeyword && tokens[first].value == "namespace") return false;
   std::vector<std::string_view> inside;  // the functions (and brackets, "") the token stands in
-  for (size_t k = begin; k < end; ++k) {
+  for (size_t k = 0; k < end; ++k) {
     const Token& t = tokens[k];
     const std::string_view function = inside.empty() ? std::string_view() : inside.back();
     if (Closes(t) && !inside.empty()) inside.pop_back();
@@ -231,42 +247,68 @@ bool StatementNamesLocalFile(const Sheet& sheet, size_t begin, size_t end) {
       if (source && NamesLocalFile(*source)) return true;
     }
     // A filter given as a string (-ms-filter: "progid:...AlphaImageLoader(src='...')").
-    if (t.kind == Kind::String && text::ContainsText(t.value, "alphaimageloader") && NamesLocalFileInCss(t.value))
+    if (t.kind == Kind::String && HoldsWord(t.value, "alphaimageloader") &&
+        (nested || SheetNamesLocalFile(t.value)))
       return true;
     if (Opens(t)) inside.push_back(t.kind == Kind::Function ? std::string_view(t.value) : std::string_view());
   }
   return false;
 }
 
-bool NamesLocalFileInCss(std::string_view css) { return CssWithoutLocalFiles(css) != css; }
+// Reads the sheet one declaration or rule at a time, and hands `local` the text of each that
+// names such a file, [from, to) in css; stops early when `local` answers false. Only one
+// statement's tokens are held at a time.
+template <typename Local>
+void EachLocalStatement(std::string_view css, bool nested, Local&& local) {
+  CssTokens reader(css);
+  std::vector<Token> statement;
+  Token token;
+  int depth = 0;
+  for (bool more = reader.Next(token);; more = reader.Next(token)) {
+    char ends = 0;
+    if (more) {
+      if (Opens(token)) ++depth;
+      else if (Closes(token) && depth > 0) --depth;
+      else if (depth == 0 && (IsDelim(token, ';') || IsDelim(token, '{') || IsDelim(token, '}'))) ends = token.value[0];
+      if (!ends) {
+        statement.push_back(std::move(token));
+        continue;
+      }
+    }
+    // A selector or a block's head fetches nothing; a declaration or a statement may.
+    const size_t to = more ? token.begin : css.size();
+    if (ends != '{' && !statement.empty() && StatementNamesLocalFile(Statement(css, statement, to), nested) &&
+        !local(statement.front().begin, to))
+      return;
+    statement.clear();
+    if (!more) return;
+  }
+}
+
+bool SheetNamesLocalFile(std::string_view css) {
+  bool found = false;
+  EachLocalStatement(css, true, [&found](size_t, size_t) {
+    found = true;
+    return false;  // one is enough
+  });
+  return found;
+}
 
 }  // namespace
 
-std::string CssWithoutLocalFiles(std::string_view css) {
-  const Sheet sheet(css);
-  const std::vector<Token>& tokens = sheet.tokens;
-  std::string kept;
+std::optional<std::string> CssLosingLocalFiles(std::string_view css) {
+  std::optional<std::string> kept;
   size_t copied = 0;  // css before this is in `kept` or taken out
-  size_t start = 0;   // the first token of the current declaration or rule
-  int depth = 0;
-  for (size_t k = 0; k <= tokens.size(); ++k) {
-    char ends = 0;
-    if (k < tokens.size()) {
-      const Token& t = tokens[k];
-      if (Opens(t)) ++depth;
-      else if (Closes(t) && depth > 0) --depth;
-      else if (depth == 0 && (IsDelim(t, ';') || IsDelim(t, '{') || IsDelim(t, '}'))) ends = t.value[0];
-      if (!ends) continue;
-    }
-    // A selector or a block's head fetches nothing; a declaration or a statement may.
-    if (ends != '{' && start < k && StatementNamesLocalFile(sheet, start, k)) {
-      kept.append(css.substr(copied, tokens[start].begin - copied));
-      copied = sheet.Begin(k);
-    }
-    start = k + 1;
-  }
-  kept.append(css.substr(copied));
+  EachLocalStatement(css, false, [&](size_t from, size_t to) {
+    if (!kept) kept.emplace();
+    kept->append(css.substr(copied, from - copied));
+    copied = to;
+    return true;
+  });
+  if (kept) kept->append(css.substr(copied));
   return kept;
 }
+
+std::string CssWithoutLocalFiles(std::string_view css) { return CssLosingLocalFiles(css).value_or(std::string(css)); }
 
 }  // namespace tavo::writer

@@ -1,7 +1,7 @@
 // Opening a downloaded document: the service's HTML goes through a temporary file into Word,
 // is copied into a fresh document and saved, with the account password, as the local copy of
 // the online document; the map file records it.
-#include "WordAddin/writerPlugin/source/LocalReferences.h"
+#include "WordAddin/writerPlugin/source/DownloadedPage.h"
 #include "WordAddin/writerPlugin/source/WriterOperations.h"
 #include "WordAddin/writerPlugin/source/WriterSupport.h"
 #include "common/DownloadedCopy.h"
@@ -10,59 +10,14 @@
 #include "common/Messages.h"
 #include "common/TempCopies.h"
 #include "common/UserFiles.h"
-#include "platform/codepage/CodePage.h"
 #include "platform/core/RuntimeError.h"
-#include "platform/core/Text.h"
 #include "platform/files/Files.h"
-#include "platform/html/HtmlDocument.h"
 #include "platform/office/Clipboard.h"
 
 namespace tavo::writer {
 namespace {
 
-namespace html = platform::html;
-namespace text = platform::text;
 namespace xml = platform::xml;
-
-constexpr std::string_view kUtf8Declaration = "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">";
-
-// A picture size given in pixels becomes the element's own size attribute, which Word reads.
-// A size that is no plain number of pixels ("calc(2px)") stays as it is rather than failing the
-// whole download.
-void PixelSize(html::Node& image, const std::string& styled, void (html::Node::*set)(std::string_view)) {
-  if (styled.find("px") == std::string::npos) return;
-  try {
-    (image.*set)(text::Replace(styled, "px", ""));
-  } catch (const platform::RuntimeError&) {
-  }
-}
-
-// The content as one HTML page whose pictures carry their pixel sizes as attributes. Nothing in
-// it names a file of this computer or of a share any more (LocalReferences.h): Word would read
-// it in, and the next save upload it. A picture so named is left without an address, and Word
-// shows nothing for it; pictures on the web, of any host, stay.
-std::string PageOf(const std::string& content) {
-  html::Document page;
-  page.body().setInnerHTML(content);
-  RemoveLocalFileReferences(page);
-  html::ElementCollection images = page.getElementsByTagName("IMG");
-  for (std::size_t i = 0; i < images.length(); ++i) {
-    html::Node image = images.item(i);
-    PixelSize(image, image.style().height(), &html::Node::setHeight);
-    PixelSize(image, image.style().width(), &html::Node::setWidth);
-  }
-  return page.documentElement().outerHTML();
-}
-
-// The page as bytes of the system's code page, in which Word reads a page that declares none.
-// A page holding characters the code page lacks is written as UTF-8 and says so, so that none
-// of them turns into "?".
-std::string PageBytes(const std::string& page) {
-  if (platform::codepage::Representable(page)) return platform::codepage::Utf8ToAnsi(page);
-  const size_t head = text::InStr(page, "<head>", text::Compare::Text);
-  if (head == 0) return std::string(kUtf8Declaration) + page;
-  return page.substr(0, head - 1 + 6) + std::string(kUtf8Declaration) + page.substr(head - 1 + 6);
-}
 
 }  // namespace
 
@@ -99,7 +54,7 @@ std::string WriterOperations::OpenDocumentInWord(const std::string& response, co
         if (open->Name() == localName) open->Close();
 
     const std::string downloadPath = DownloadHtmlPath(state_);
-    platform::files::WriteAllBytes(downloadPath, PageBytes(PageOf(content)));
+    platform::files::WriteAllBytes(downloadPath, PageForWord(content));
 
     int viewType = 0;
     if (app->Documents().Count() > 0) viewType = app->ActiveWindow()->View().Type();

@@ -62,6 +62,10 @@ TEST(LocalReferences, StyleSheetsLoseOnlyWhatNamesALocalFile) {
       {"p{filter:progid:DXImageTransform.Microsoft.AlphaImageLoader(src='C:\\\\a.png',sizingMethod='scale')}",
        "p{}"},
       {"p{-ms-filter:\"progid:DXImageTransform.Microsoft.AlphaImageLoader(src='a.png')\"}", "p{}"},
+      // A loader in a string of the filter's string, as deep as the strings go.
+      {"p{-ms-filter:\"progid:DXImageTransform.Microsoft.AlphaImageLoader(src='http://x.example/a.png') "
+       "'AlphaImageLoader(src=\\\"x \\\\\\\"alphaimageloader(src=a.png)\\\\\\\"\\\")'\"}",
+       "p{}"},
       {"p{content:\"/*\";background:url(a.png)}", "p{content:\"/*\";}"},  // a string is no comment
       {"p{background:url(a.png", "p{"},                                    // left open
       // What names no file of this computer stays.
