@@ -350,7 +350,9 @@ TEST_F(TerminalUse, TheQuestionAtQuitBecomesAWholeSaveAsPromptThatTakesTabsAndAB
     host.ReadUntil("]> ");
     host.Type("key enter\r");
     const std::string end = host.ReadUntil("Bye.");
-    if (Has(end, "Bye.")) EXPECT_EQ(host.Wait(), 0) << end;  // else it is still shown: no wait for it
+    if (Has(end, "Bye.")) {  // else the host still shows a dialog: no wait for it
+      EXPECT_EQ(host.Wait(), 0) << end;
+    }
     EXPECT_TRUE(platform::files::FileExists(c.saved)) << c.kind;
   }
 }
