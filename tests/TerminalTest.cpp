@@ -258,9 +258,9 @@ TEST_F(TerminalUse, HangUpAndTerminationQuitInOrder) {
 }
 
 // In a dialog at a terminal: a picture shows by its tool tip and "hover" tells it; after an
-// action only what changed is printed; the numbers of a long list line up; a key without a
-// control goes to the control that has the focus; and the progress window's text shows while
-// the sign-in waits.
+// action only what changed is printed, the whole dialog when controls appear in it; the numbers
+// of a long list line up; a key without a control goes to the control that has the focus; and
+// the progress window's text shows while the sign-in waits.
 TEST_F(TerminalUse, DialogsShowWhatChangedAndTakeKeysWhereTheFocusIs) {
   server_->AddAccount("ann@tavo.example", "Secret-1");
   for (int i = 0; i < 12; ++i)
@@ -275,9 +275,11 @@ TEST_F(TerminalUse, DialogsShowWhatChangedAndTakeKeysWhereTheFocusIs) {
   word.Type("click Image1\r");
   const std::string expanded = Lines(word.ReadUntil("]> "));
   EXPECT_TRUE(Has(expanded, "Label4        \"Keep local copy\"\n")) << expanded;
-  EXPECT_FALSE(Has(expanded, "tavoemailid")) << expanded;  // it did not change
+  EXPECT_TRUE(Has(expanded, "tavoemailid")) << expanded;  // it did not change, but the dialog grew
   word.Type("type tavoemailid ann@tavo.example\r");
-  word.ReadUntil("]> ");
+  const std::string typed = Lines(word.ReadUntil("]> "));
+  EXPECT_TRUE(Has(typed, "\"ann@tavo.example\"  <focus>\n")) << typed;
+  EXPECT_FALSE(Has(typed, "Label4")) << typed;  // it did not change
   word.Type("type tavopassword Secret-1\r");
   word.ReadUntil("]> ");
   word.Type("key enter\r");  // the password box has the focus: Enter signs in
@@ -303,15 +305,69 @@ TEST_F(TerminalUse, DialogsShowWhatChangedAndTakeKeysWhereTheFocusIs) {
   EXPECT_EQ(word.Wait(), 0);
 }
 
+// Quitting with a file never saved: in the question, Ctrl-C and Ctrl-D name what works there (not
+// "quit"); Yes turns it into the Save As prompt, which is printed whole, its Cancel button too;
+// Tab and Shift-Tab move the focus through it; and the bare name typed there is saved with the
+// format's extension.
+TEST_F(TerminalUse, TheQuestionAtQuitBecomesAWholeSaveAsPromptThatTakesTabsAndABareName) {
+  struct Case {
+    const char *kind, *prompt, *edit, *saved;
+  } cases[] = {
+      {"word", "Word> ", "type Hello\r", "C:\\Users\\tavo\\Documents\\Bridges.doc"},
+      {"excel", "Excel> ", "cell A1 5\r", "C:\\Users\\tavo\\Documents\\Bridges.xls"},
+  };
+  const std::string buttons = "\"close\" closes the dialog, \"click Yes\", \"click No\" or \"click Cancel\" clicks one "
+                              "of its buttons, \"help\" lists all it takes.";
+  for (const auto& c : cases) {
+    TerminalHost host(bin_ / "tavo-office", c.kind, root_);
+    host.ReadUntil(c.prompt);
+    host.Type("new\r");
+    host.ReadUntil(c.prompt);
+    host.Type(c.edit);
+    host.ReadUntil(c.prompt);
+    host.Type("quit\r");
+    host.ReadUntil("]> ");
+    host.Type("\x03");  // Ctrl-C
+    const std::string hint = Lines(host.ReadUntil("]> "));
+    EXPECT_TRUE(Has(hint, "(Ctrl-C drops the line being typed; " + buttons.substr(0, buttons.size() - 1) + ".)\n")) << hint;
+    EXPECT_FALSE(Has(hint, "\"quit\"")) << hint;
+    host.Type("\x04");  // Ctrl-D
+    const std::string ended = Lines(host.ReadUntil("]> "));
+    EXPECT_TRUE(Has(ended, "is still shown: " + buttons + "\n")) << ended;
+
+    host.Type("click &Yes\r");
+    const std::string prompt = Lines(host.ReadUntil("]> "));
+    for (const char* line : {"[frmPrompt] \"Save As\" (modal)\n", "  TextBox        Text1     \"\"  <focus>\n",
+                             "  CommandButton  Command1  \"OK\"\n", "  CommandButton  Command3  \"Cancel\"\n"})
+      EXPECT_TRUE(Has(prompt, line)) << line << "\n--- in ---\n" << prompt;
+    host.Type("key tab\r");
+    const std::string tab = Lines(host.ReadUntil("]> "));
+    EXPECT_TRUE(Has(tab, "Command1  \"OK\"  <focus>\n")) << tab;
+    host.Type("key shift-tab\r");
+    const std::string back = Lines(host.ReadUntil("]> "));
+    EXPECT_TRUE(Has(back, "Text1     \"\"  <focus>\n")) << back;
+    host.Type("type Text1 Bridges\r");
+    host.ReadUntil("]> ");
+    host.Type("key enter\r");
+    const std::string end = host.ReadUntil("Bye.");
+    if (Has(end, "Bye.")) {  // else the host still shows a dialog: no wait for it
+      EXPECT_EQ(host.Wait(), 0) << end;
+    }
+    EXPECT_TRUE(platform::files::FileExists(c.saved)) << c.kind;
+  }
+}
+
 // "--help" tells each mode, option and environment variable, and where the service's admin
 // endpoint is; the installer's choice of language, with the code page beside it, gives the
-// Chinese interface; undoing a registration twice says that there was none the second time.
+// Chinese interface, and a registration without a choice English again, as the help says;
+// undoing a registration twice says that there was none the second time.
 TEST_F(TerminalUse, HelpTellsWhatThereIsAndRegisteringChoosesTheLanguage) {
   const Finished office = RunToEnd(bin_ / "tavo-office", {"--help"}, root_);
   EXPECT_EQ(office.status, 0);
   for (const char* told : {"register [--language eng_us|chi_ch|jap_ja] LIBRARY", "codepage", "--script FILE",
                            "--fast-clock RATE", "TAVO_ROOT", "TAVO_OFFICE_SCREENS", "TAVO_HTTP_TIMEOUT_MS",
-                           "TAVO_HTTP_CONNECT_TIMEOUT_MS", "tavo-service --help"})
+                           "TAVO_HTTP_CONNECT_TIMEOUT_MS", "tavo-service --help",
+                           "eng_us (English, also what a register without --language"})
     EXPECT_TRUE(Has(office.output, told)) << told << "\n--- in ---\n" << office.output;
   const Finished service = RunToEnd(bin_ / "tavo-service", {"--help"}, root_);
   EXPECT_EQ(service.status, 0);
@@ -324,9 +380,18 @@ TEST_F(TerminalUse, HelpTellsWhatThereIsAndRegisteringChoosesTheLanguage) {
   EXPECT_EQ(chinese.status, 0) << chinese.output;
   EXPECT_EQ(RunToEnd(bin_ / "tavo-office", {"codepage", "936"}, root_).output, "The system code page is 936.\n");
   EXPECT_EQ(RunToEnd(bin_ / "tavo-office", {"register", "--language", "klingon", library}, root_).status, 2);
-  HostProcess word(bin_ / "tavo-office", "word", root_);
-  EXPECT_TRUE(Has(word.Send("screen"), "[ \xe6\x89\x93\xe5\xbc\x80(&O) ](disabled)"));  // "Open" in Chinese
-  word.Quit();
+  {
+    HostProcess word(bin_ / "tavo-office", "word", root_);
+    EXPECT_TRUE(Has(word.Send("screen"), "[ \xe6\x89\x93\xe5\xbc\x80(&O) ](disabled)"));  // "Open" in Chinese
+    word.Quit();
+  }
+  const Finished plain = RunToEnd(bin_ / "tavo-office", {"register", library}, root_);
+  EXPECT_EQ(plain.output, "Registered again " + library + " (interface language eng_us)\n");
+  {
+    HostProcess word(bin_ / "tavo-office", "word", root_);
+    EXPECT_TRUE(Has(word.Send("screen"), "[ &Open ](disabled)"));
+    word.Quit();
+  }
 
   EXPECT_EQ(RunToEnd(bin_ / "tavo-office", {"unregister", library}, root_).output, "Unregistered " + library + "\n");
   EXPECT_EQ(RunToEnd(bin_ / "tavo-office", {"unregister", library}, root_).output,

@@ -71,7 +71,7 @@ const CommandInfo* FindCommand(std::string_view name, HostKind kind) {
 
 std::string CommandInterpreter::Help() const {
   const bool word = session_.kind() == HostKind::Word;
-  const std::string extension = word ? ".doc" : ".xls";
+  const std::string extension(word ? kWordExtension : kExcelExtension);
   std::string help = std::string(word ? "Word" : "Excel") + " takes these commands:\n";
   for (const auto& c : kCommands) {
     if (!(c.hosts & MaskOf(session_.kind()))) continue;
@@ -82,8 +82,9 @@ std::string CommandInterpreter::Help() const {
   const std::string files = word ? "documents" : "workbooks";
   return help + "A file is a Windows path: a bare name is in your Documents folder, and this machine's own files\n" +
          "are on drive Z: (Z:\\tmp\\x" + extension + " is /tmp/x" + extension +
-         "). Write an argument holding blanks in double quotes (\\\" and \\\\ inside for \" and \\);\n"
-         "a text (of type, cell, click) is the rest of the line, or one quoted text.\n"
+         "). A name to save under without an extension gets\n" + extension + " (saveas Notes saves Notes" +
+         extension + "). Write an argument holding blanks in double quotes (\\\" and \\\\\n"
+         "inside for \" and \\); a text (of type, cell, click) is the rest of the line, or one quoted text.\n"
          "The screen lists the open " + files + " one a line: \"*\" marks the active one, \"(modified)\" one with\n"
          "changes not saved yet, \"(password)\" one saved with an open password.\n"
          "While a dialog is shown, \"help\" lists the actions it takes. At a terminal, Up and Down go through\n"
@@ -183,16 +184,18 @@ CommandInterpreter::Result CommandInterpreter::Run(std::string_view line) {
     throw CommandError("No open " + std::string(file) + " is named \"" + name + "\"; " +
                        (names.empty() ? "none is open." : "open: " + names + "."));
   };
-  auto pathOf = [](const std::string& typed) {
+  // A file name as typed (UserPaths.h): one it refuses is told as the command's error.
+  auto told = [](auto read) {
     try {
-      return UserFilePath(typed);
+      return read();
     } catch (const platform::RuntimeError& e) {
       throw CommandError(e.description());
     }
   };
-  // A file to write: its folder must be there.
+  auto pathOf = [&](const std::string& typed) { return told([&] { return UserFilePath(typed); }); };
+  // A file to write: its folder must be there; a name without an extension gets the format's.
   auto target = [&](const std::string& typed) {
-    std::string path = pathOf(typed);
+    const std::string path = told([&] { return UserSavePath(typed, isWord ? kWordExtension : kExcelExtension); });
     const std::string folder = SplitPath(NormalizeWindowsPath(path)).folder;
     if (folder.empty() || !platform::files::FolderExists(folder))
       throw CommandError("The folder " + (folder.empty() ? path : folder) + " does not exist. A bare name saves in " +

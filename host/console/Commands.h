@@ -12,7 +12,8 @@
 //   screen                     print the whole screen
 //   help                       the commands of this application
 //   quit
-// Files are Windows paths; a bare name is taken from the user's Documents folder. The line is
+// Files are Windows paths; a bare name is taken from the user's Documents folder, and a name to
+// save under without an extension gets the format's (".doc", ".xls"). The line is
 // cut into words as a dialog's actions are (CommandWords.h): an argument holding blanks is
 // written in double quotes, and a text (of type, cell and click) is the rest of the line or
 // one quoted text.

@@ -24,9 +24,20 @@ namespace {
 constexpr int kEndsOfAGoneTerminal = 3;
 // Closing a dialog at quit this many times in a row without it going means it will not go.
 constexpr int kClosesOfAStuckDialog = 5;
+
+// What ends the host at its own prompt.
+constexpr std::string_view kQuitting = "\"quit\" or Ctrl-D quits";
+
+// "a", "a" or "b", "a", "b" or "c": each in double quotes.
+std::string OneOf(const std::vector<std::string>& choices) {
+  std::string out;
+  for (size_t i = 0; i < choices.size(); ++i)
+    out += std::string(i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ") + "\"" + choices[i] + "\"";
+  return out;
+}
 }  // namespace
 
-std::optional<std::string> CommandReader::Next(std::string_view prompt) {
+std::optional<std::string> CommandReader::Next(std::string_view prompt, std::string_view ways) {
   out_ << std::flush;
   while (true) {
     LineInput::Read read = input_->ReadLine(std::string(prompt));
@@ -41,7 +52,7 @@ std::optional<std::string> CommandReader::Next(std::string_view prompt) {
         return std::nullopt;
       case LineInput::Status::Interrupted:
         out_ << "^C\n";
-        if (read.line.empty()) out_ << "(Ctrl-C drops the line being typed; \"quit\" or Ctrl-D quits.)\n";
+        if (read.line.empty()) out_ << "(Ctrl-C drops the line being typed; " << ways << ".)\n";
         out_ << std::flush;
         continue;
       case LineInput::Status::Stopped:
@@ -125,7 +136,7 @@ int TerminalOperator::Run() {
   PrintScreen();
   const std::string prompt = session_.application()->Name() + "> ";
   while (!session_.quit()) {
-    auto line = reader_.Next(prompt);
+    auto line = reader_.Next(prompt, kQuitting);
     if (!line) {
       if (reader_.Over()) {
         const std::string unsaved = Unsaved(session_);
@@ -156,13 +167,13 @@ int TerminalOperator::Run() {
 }
 
 std::string TerminalOperator::NextDialogCommand(const std::string& what, const std::string& prompt,
-                                                const std::string& help) {
+                                                const std::string& help, const std::string& ways) {
   while (true) {
-    auto line = reader_.Next(prompt);
+    auto line = reader_.Next(prompt, ways);
     if (!line) {
       if (reader_.stop()) return "close";
       if (reader_.Over()) throw forms::OperatorError("End of input while " + what + " is shown");
-      out_ << "\nInput ended, but " << what << " is still shown: \"close\" closes it, \"help\" lists what it takes.\n";
+      out_ << "\nInput ended, but " << what << " is still shown: " << ways << ".\n";
       continue;
     }
     std::string trimmed = text::Trim(*line);
@@ -183,7 +194,14 @@ void TerminalOperator::Act(forms::Form& form) {
   PrintScreen();
   const std::string help = "The dialog [" + form.Name() + "] takes these actions (NAME: a control's name or caption):\n" +
                            forms::ActionHelp() + "\"screen\" prints the whole screen.\n";
-  std::string command = NextDialogCommand("the dialog \"" + form.Caption() + "\"", "[" + form.Name() + "]> ", help);
+  const std::vector<std::string> clicks = forms::ButtonClicks(form);
+  const std::string ways = "\"close\" closes the dialog" +
+                           (clicks.empty() ? std::string()
+                                           : ", " + OneOf(clicks) +
+                                                 (clicks.size() == 1 ? " clicks its button" : " clicks one of its buttons")) +
+                           ", \"help\" lists all it takes";
+  std::string command =
+      NextDialogCommand("the dialog \"" + form.Caption() + "\"", "[" + form.Name() + "]> ", help, ways);
   if (command.empty()) return;
   if (reader_.stop()) {
     // The host is quitting: each dialog is closed by its close box, as when the system ends
@@ -250,10 +268,13 @@ int TerminalOperator::MessageBox(const forms::MessageBoxRequest& box) {
   if (set == forms::kYesNo) buttons = {{"Yes", forms::kYes}, {"No", forms::kNo}};
   else if (set == forms::kOKCancel) buttons = {{"OK", forms::kOK}, {"Cancel", forms::kCancel}};
   else buttons = {{"OK", forms::kOK}};
-  std::string clicks;
-  for (const auto& b : buttons) clicks += std::string(clicks.empty() ? "" : " or ") + "\"click " + b.caption + "\"";
+  std::vector<std::string> choices;
+  for (const auto& b : buttons) choices.push_back("click " + std::string(b.caption));
+  const std::string clicks = OneOf(choices);
   const std::string help = "The message box takes " + clicks + (set == forms::kYesNo ? "" : ", or \"close\"") +
                            "; \"screen\" prints the whole screen.\n";
+  const std::string ways = clicks + " answers it" + (set == forms::kYesNo ? "" : ", \"close\" closes it") +
+                           ", \"help\" lists all it takes";
   while (true) {
     PrintScreen();
     out_ << forms::Render(box) << std::flush;
@@ -263,7 +284,7 @@ int TerminalOperator::MessageBox(const forms::MessageBoxRequest& box) {
       out_ << "Answered \"" << answer.caption << "\": the host is quitting.\n" << std::flush;
       return answer.answer;
     }
-    std::string command = NextDialogCommand("the message box \"" + box.title + "\"", "[MsgBox]> ", help);
+    std::string command = NextDialogCommand("the message box \"" + box.title + "\"", "[MsgBox]> ", help, ways);
     if (command.empty()) continue;
     try {
       forms::Action action = forms::ParseAction(command);

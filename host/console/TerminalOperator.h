@@ -34,8 +34,9 @@ class CommandReader {
   CommandReader(std::unique_ptr<LineInput> input, std::ostream& out) : input_(std::move(input)), out_(out) {}
   // The next command line, after `prompt` at a terminal or echoed after "> " otherwise;
   // nullopt at the end of the input or once a signal asks the host to quit. Ctrl-C at a
-  // terminal drops the line typed and reads another.
-  std::optional<std::string> Next(std::string_view prompt);
+  // terminal drops the line typed and reads another; at an empty line it says `ways`, what
+  // works where the prompt is (how to quit, how to leave a dialog).
+  std::optional<std::string> Next(std::string_view prompt, std::string_view ways);
   // The input has ended for good: a script or pipe at its end, a terminal that gave nothing
   // but ends of input several times in a row (it has gone), or a signal to quit came.
   bool Over() const;
@@ -76,9 +77,11 @@ class TerminalOperator final : public platform::forms::Operator {
  private:
   void InstallHandlers();
   // The next dialog command; "" for "screen" (the whole screen is printed next). "help" prints
-  // `help`. Throws OperatorError once the input is over; once a signal asks the host to quit,
-  // "close".
-  std::string NextDialogCommand(const std::string& what, const std::string& prompt, const std::string& help);
+  // `help`; Ctrl-C at an empty line and an end of input that is not the last say `ways`, the
+  // commands that leave `what`. Throws OperatorError once the input is over; once a signal
+  // asks the host to quit, "close".
+  std::string NextDialogCommand(const std::string& what, const std::string& prompt, const std::string& help,
+                                const std::string& ways);
 
   OfficeSession& session_;
   std::ostream& out_;

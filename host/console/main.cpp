@@ -63,12 +63,13 @@ Modes:
     --script FILE   Read the commands from FILE instead (each line is echoed after "> ").
     --fast-clock RATE
                     Let the host's time run RATE times faster (the add-ins' waits go faster).
-  register LIBRARY  Register an add-in library for its application, as its installer does. A
-                    library that another user could change, or that is in a folder they could
-                    change, is refused here and not loaded.
-    --language CODE The interface language the add-ins use: eng_us (English, the default),
-                    chi_ch (Chinese) or jap_ja (Japanese). Chinese and Japanese want the matching
-                    system code page as well (see codepage).
+  register LIBRARY  Register an add-in library for its application, as its installer does; the
+                    installer also records the interface language both add-ins use. A library
+                    that another user could change, or that is in a folder they could change, is
+                    refused here and not loaded.
+    --language CODE That language: eng_us (English, also what a register without --language
+                    records), chi_ch (Chinese) or jap_ja (Japanese). Chinese and Japanese want the
+                    matching system code page as well (see codepage).
   unregister LIBRARY
                     Remove the library's registration.
   codepage [N]      Show the environment's system ANSI code page, or set it to N: 1252 (Western,
@@ -104,10 +105,9 @@ int Registration(const std::string& verb, const std::string& library, const std:
     Out() << (wasRegistered ? "Unregistered " + library : library + " was not registered: nothing to undo.") << "\n";
     return 0;
   }
-  if (!language.empty()) host::SetInstallLanguage(language);
-  Out() << (wasRegistered ? "Registered again " : "Registered ") << library;
-  if (!language.empty()) Out() << " (interface language " << language << ")";
-  Out() << "\n";
+  host::SetInstallLanguage(language);
+  Out() << (wasRegistered ? "Registered again " : "Registered ") << library << " (interface language " << language
+        << ")\n";
   return 0;
 }
 
@@ -167,7 +167,8 @@ int main(int argc, char** argv) {
       platform::environment::Current();
     if (verb == "codepage") return CodePage(argc, argv);
     if (verb == "register" || verb == "unregister") {
-      std::string language;
+      // As the installer does, a registration records a language: English unless another is chosen.
+      std::string language = "eng_us";
       int at = 2;
       if (verb == "register" && argc == 5 && std::string(argv[2]) == "--language") {
         language = argv[3];

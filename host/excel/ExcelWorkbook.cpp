@@ -176,7 +176,7 @@ void ExcelWorkbook::Save() {
   if (fullName_.empty()) {
     auto name = CurrentPrompter().AskText("Save As", "File name for " + name_ + ":", false);
     if (!name || name->empty()) Fail("The workbook was not saved.");
-    SaveAs({.filename = UserFilePath(*name)});
+    SaveAs({.filename = UserSavePath(*name, kExcelExtension)});
     return;
   }
   WriteTo(fullName_);

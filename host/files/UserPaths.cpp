@@ -21,4 +21,11 @@ std::string UserFilePath(std::string_view typed) {
   return JoinPath(DocumentsFolder(), name);
 }
 
+std::string UserSavePath(std::string_view typed, std::string_view extension) {
+  std::string path = UserFilePath(typed);
+  const std::string name = SplitPath(NormalizeWindowsPath(path)).name;
+  if (!name.empty() && name.find_first_of(".:") == std::string::npos) path += extension;
+  return path;
+}
+
 }  // namespace host

@@ -293,19 +293,35 @@ TEST(TerminalOperator, RefusedCommandsSayTheCauseAndTheNextStep) {
   }
 }
 
-// The Save As question of a file never saved, asked at quit, takes a bare name as "saveas" does:
-// in the Documents folder.
-TEST(TerminalOperator, SaveAsQuestionAtQuitTakesABareName) {
+// A name to save under, typed at "saveas" or in the Save As question of a file never saved
+// (asked at quit), is read alike: a bare name is in the Documents folder, and one without an
+// extension gets the format's.
+TEST(TerminalOperator, SaveAsTakesABareNameAndGivesItTheFormatsExtension) {
   TempEnvironment env;
-  for (auto [kind, name] : {std::pair{HostKind::Word, "notes.doc"}, std::pair{HostKind::Excel, "sums.xls"}}) {
-    OfficeSession session(kind);
+  constexpr const char* kAtQuit = "quit\nclick Yes\ntype Text1 %\nclick OK\n";
+  constexpr const char* kSaveAs = "saveas %\n";
+  struct Case {
+    HostKind kind;
+    const char *route, *name, *saved;  // the route's "%" is the name
+  } cases[] = {
+      {HostKind::Word, kAtQuit, "notes.doc", "notes.doc"},
+      {HostKind::Excel, kAtQuit, "sums.xls", "sums.xls"},
+      {HostKind::Word, kAtQuit, "Bridges", "Bridges.doc"},
+      {HostKind::Excel, kAtQuit, "Bridges", "Bridges.xls"},
+      {HostKind::Word, kSaveAs, "Tunnels", "Tunnels.doc"},
+      {HostKind::Excel, kSaveAs, "Tunnels", "Tunnels.xls"},
+      {HostKind::Word, kSaveAs, "plan.v2", "plan.v2"},
+  };
+  for (const auto& c : cases) {
+    OfficeSession session(c.kind);
     int status = 0;
-    const std::string edit = kind == HostKind::Word ? "type x\n" : "cell A1 1\n";
-    const std::string out =
-        RunScript(session, "new\n" + edit + "quit\nclick Yes\ntype Text1 " + name + "\nclick OK\n", &status);
+    std::string route = c.route;
+    route.replace(route.find('%'), 1, c.name);
+    const std::string edit = c.kind == HostKind::Word ? "type x\n" : "cell A1 1\n";
+    const std::string out = RunScript(session, "new\n" + edit + route, &status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_TRUE(session.quit()) << out;
-    EXPECT_TRUE(platform::files::FileExists(std::string("C:\\Users\\tavo\\Documents\\") + name)) << out;
+    EXPECT_TRUE(platform::files::FileExists(std::string("C:\\Users\\tavo\\Documents\\") + c.saved)) << out;
   }
 }
 

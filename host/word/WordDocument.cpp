@@ -185,7 +185,7 @@ void WordDocument::Save() {
   if (fullName_.empty()) {
     auto name = CurrentPrompter().AskText("Save As", "File name for " + name_ + ":", false);
     if (!name || name->empty()) Raise(ow::err::CommandFailed, "Command failed");
-    SaveAs({.fileName = UserFilePath(*name)});
+    SaveAs({.fileName = UserSavePath(*name, kWordExtension)});
     return;
   }
   WriteTo(fullName_, format_);

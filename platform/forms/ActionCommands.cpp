@@ -30,7 +30,7 @@ constexpr VerbName kVerbs[] = {
     {Verb::Focus, "focus", "focus NAME", "move the focus to a control"},
     {Verb::Type, "type", "type NAME TEXT", "type TEXT (the rest of the line) into a text box"},
     {Verb::Clear, "clear", "clear NAME", "empty a text box"},
-    {Verb::Key, "key", "key [NAME] KEY", "press enter, esc, space, tab, backspace or a key code: on the control with the focus, or NAME (the dialog's own name for the dialog)"},
+    {Verb::Key, "key", "key [NAME] KEY", "press enter, esc, space, tab, shift-tab, backspace or a key code: on the control with the focus, or NAME (the dialog's own name for the dialog)"},
     {Verb::Select, "select", "select NAME INDEX|\"ENTRY\"", "select a list entry by its number or its text"},
     {Verb::Check, "check", "check NAME", "tick a check box"},
     {Verb::Uncheck, "uncheck", "uncheck NAME", "clear a check box"},
@@ -50,7 +50,8 @@ struct KeyName {
   std::string_view name;
   int code;
 };
-constexpr KeyName kKeys[] = {{"enter", 13}, {"esc", 27}, {"escape", 27}, {"space", 32}, {"tab", 9}, {"backspace", 8}};
+constexpr KeyName kKeys[] = {{"enter", kKeyReturn}, {"esc", kKeyEscape}, {"escape", kKeyEscape}, {"space", kKeySpace},
+                             {"tab", kKeyTab},     {"shift-tab", kKeyShiftTab}, {"backspace", kKeyBack}};
 
 using Word = CommandWord;
 
@@ -261,6 +262,17 @@ std::string FormatAction(const Action& action) {
       break;
     }
     case Verb::Key:
+      // A key without a code of its own (Shift-Tab) by its name.
+      if (action.number < 0) {
+        for (const auto& k : kKeys)
+          if (k.code == action.number) {
+            out += " " + std::string(k.name);
+            break;
+          }
+        break;
+      }
+      out += " " + std::to_string(action.number);
+      break;
     case Verb::Wait:
       out += " " + std::to_string(action.number);
       break;
@@ -334,6 +346,18 @@ std::string ActionHelp() {
   for (const auto& v : kVerbs)
     help += "  " + std::string(v.usage) + std::string(width + 2 - v.usage.size(), ' ') + std::string(v.what) + "\n";
   return help;
+}
+
+std::vector<std::string> ButtonClicks(const Form& form) {
+  std::vector<std::string> clicks;
+  for (const Control* c : form.TabOrder()) {
+    auto* button = dynamic_cast<const CommandButton*>(c);
+    if (!button || !button->Reachable()) continue;
+    const std::string caption = WithoutAccessKeys(button->Caption());
+    const bool byCaption = !caption.empty() && form.FindControl(caption) == c;
+    clicks.push_back("click " + QuotedWord(byCaption ? caption : c->Name()));
+  }
+  return clicks;
 }
 
 }  // namespace platform::forms

@@ -68,6 +68,9 @@ inline constexpr int kKeyTab = 9;
 inline constexpr int kKeyReturn = 13;
 inline constexpr int kKeyEscape = 27;
 inline constexpr int kKeySpace = 32;
+// Tab with Shift, which a form takes to move the focus back; no control sees it as a KeyPress
+// (nor Tab itself).
+inline constexpr int kKeyShiftTab = -kKeyTab;
 
 // Run-time error numbers that property assignments raise.
 namespace err {

@@ -17,13 +17,6 @@ std::vector<Form*>& Loaded() {
   return *forms;
 }
 
-std::string WithoutAccessKeys(std::string_view caption) {
-  std::string out;
-  for (char c : caption)
-    if (c != '&') out += c;
-  return out;
-}
-
 // Runs `f` when the scope ends, also when it ends by an exception.
 template <class F>
 struct AtExit {
@@ -36,6 +29,13 @@ AtExit(F) -> AtExit<F>;
 }  // namespace
 
 std::vector<Form*> LoadedForms() { return Loaded(); }
+
+std::string WithoutAccessKeys(std::string_view caption) {
+  std::string out;
+  for (char c : caption)
+    if (c != '&') out += c;
+  return out;
+}
 
 Form::Form(std::string name, std::string caption) : name_(std::move(name)) { props_.caption = std::move(caption); }
 
@@ -199,10 +199,27 @@ void Form::FocusControl(Control& control) {
   Control::Fire(control.onGotFocus);
 }
 
+bool Form::TabStopsAt(const Control& control) {
+  return control.Focusable() && control.common_->tabStop && control.Reachable();
+}
+
 void Form::FocusFirstControl() {
   if (focused_ && focused_->Reachable()) return;
   for (Control* c : TabOrder()) {
-    if (c->Focusable() && c->common_->tabStop && c->Reachable()) {
+    if (TabStopsAt(*c)) {
+      FocusControl(*c);
+      return;
+    }
+  }
+}
+
+void Form::FocusNext(bool backward) {
+  const int count = static_cast<int>(tabOrder_.size());
+  // Without a focus, Tab starts at the first control and Shift-Tab at the last.
+  const int from = focused_ ? TabPosition(focused_) : backward ? 0 : count - 1;
+  for (int step = 1; step <= count; ++step) {
+    Control* c = tabOrder_[static_cast<size_t>(((from + (backward ? -step : step)) % count + count) % count)];
+    if (TabStopsAt(*c)) {
       FocusControl(*c);
       return;
     }

@@ -96,6 +96,10 @@ class Form {
   // Moves the focus to `control` (LostFocus on the previous holder, then GotFocus); nothing
   // when it already has it.
   void FocusControl(Control& control);
+  // Tab: moves the focus to the next control in tab order that Tab stops at (focusable, a tab
+  // stop, within reach), from the last round to the first; `backward` (Shift-Tab) the other way.
+  // Nothing when no control takes it.
+  void FocusNext(bool backward);
 
   // Events of the form, raised by user actions.
   void RaiseKeyPress(int& keyAscii) { Form_KeyPress(keyAscii); }
@@ -131,6 +135,7 @@ class Form {
   int TabPosition(const Control* control) const;
   void MoveInTabOrder(Control* control, int position);
   void FocusFirstControl();
+  static bool TabStopsAt(const Control& control);
 
   std::string name_;
   Props props_, design_;
@@ -145,5 +150,8 @@ class Form {
 
 // Every loaded form of the process, in the order they were loaded (what a host prints).
 std::vector<Form*> LoadedForms();
+
+// A caption as a person names it: without the "&" that marks its access key.
+std::string WithoutAccessKeys(std::string_view caption);
 
 }  // namespace platform::forms

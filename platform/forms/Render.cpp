@@ -114,6 +114,16 @@ std::string RenderChanges(const std::vector<RenderedLine>& before, const std::ve
     return nullptr;
   };
   auto control = [](const std::string& key) { return key.substr(0, key.find('#')); };
+  // A new caption or a control that was not shown makes it another dialog to the eye (a
+  // question that became a prompt): it is shown whole, with what stayed the same.
+  const bool another = !before.empty() && !after.empty() && before.front().text != after.front().text;
+  if (another || std::any_of(after.begin(), after.end(), [&](const RenderedLine& l) {
+        return !l.key.empty() && l.key.find('#') == std::string::npos && !find(before, l.key);
+      })) {
+    std::string whole;
+    for (const auto& l : after) whole += l.text;
+    return whole;
+  }
   std::vector<std::string> changed;  // controls with a line new or changed
   for (const auto& l : after) {
     const RenderedLine* was = find(before, l.key);

@@ -37,7 +37,8 @@ struct RenderedLine {
 std::vector<RenderedLine> RenderLines(const Form& form);
 // From one picture of a form to the next: the caption line, a note for each control no longer
 // shown, then each control whose line changed or that has entries new or changed, with those
-// entries; nothing else.
+// entries; nothing else. When the caption line changed or a control shows that did not, the
+// whole new picture.
 std::string RenderChanges(const std::vector<RenderedLine>& before, const std::vector<RenderedLine>& after);
 // A message box: its title, prompt and buttons.
 std::string Render(const MessageBoxRequest& box);

@@ -8,13 +8,6 @@
 namespace platform::forms {
 namespace {
 
-std::string WithoutAccessKeys(std::string_view s) {
-  std::string out;
-  for (char c : s)
-    if (c != '&') out += c;
-  return out;
-}
-
 bool Names(std::string_view key, std::string_view name, std::string_view caption) {
   return text::EqualsText(key, name) || (!caption.empty() && text::EqualsText(WithoutAccessKeys(key), WithoutAccessKeys(caption)));
 }

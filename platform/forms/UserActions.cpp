@@ -86,6 +86,9 @@ bool Press(Control& c, int code) {
   return Shown(form);
 }
 
+// Tab and Shift-Tab go from control to control; the form, not the control, takes them.
+bool MovesFocus(int code) { return code == kKeyTab || code == kKeyShiftTab; }
+
 }  // namespace
 
 void Click(Control& control) {
@@ -131,12 +134,14 @@ void Key(Control& control, int keyAscii) {
   RequireReachable(control);
   if (!control.Focusable()) Refuse(control, "cannot take the focus, so it gets no keys");
   if (!FocusFirst(control)) return;
-  Press(control, keyAscii);
+  if (MovesFocus(keyAscii)) control.Parent().FocusNext(keyAscii == kKeyShiftTab);
+  else Press(control, keyAscii);
 }
 
 void Key(Form& form, int keyAscii) {
   RequireShown(form);
-  form.RaiseKeyPress(keyAscii);
+  if (MovesFocus(keyAscii)) form.FocusNext(keyAscii == kKeyShiftTab);
+  else form.RaiseKeyPress(keyAscii);
 }
 
 void Select(ListBox& list, int index) {

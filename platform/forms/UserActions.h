@@ -31,9 +31,10 @@ void Type(TextBox& box, std::string_view text);
 // Selects the whole text and deletes it (one Change when it was not empty).
 void Clear(TextBox& box);
 // A key press on a control (focused first), as Type does for one character; 8 deletes the
-// character before the caret, codes below 32 type nothing.
+// character before the caret, codes below 32 type nothing. Tab (kKeyTab) and Shift-Tab
+// (kKeyShiftTab) raise no KeyPress: they move the focus on or back in the tab order.
 void Key(Control& control, int keyAscii);
-// A key press on the form itself.
+// A key press on the form itself (Tab and Shift-Tab: the focus moves, from the first or last).
 void Key(Form& form, int keyAscii);
 // Chooses entry `index` of a list (Click follows when the selection changes).
 void Select(ListBox& list, int index);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/forms/Control.h"
 #include "platform/forms/Operator.h"
 
 namespace platform::forms {
@@ -29,6 +30,7 @@ TEST(Commands, ParsesEveryActionAndWritesItBack) {
       {"key tavopassword 13", Verb::Key, "tavopassword", "", 13, nullptr},
       {"key listdoc Space", Verb::Key, "listdoc", "", 32, "key listdoc 32"},
       {"key esc", Verb::Key, "", "", 27, "key 27"},
+      {"key Shift-Tab", Verb::Key, "", "", kKeyShiftTab, "key shift-tab"},
       {"select listdoc 2", Verb::Select, "listdoc", "", 2, nullptr},
       {"select listdoc \"My notes\"", Verb::Select, "listdoc", "My notes", -1, nullptr},
       {"select listdoc \"12\"", Verb::Select, "listdoc", "12", -1, nullptr},

@@ -130,6 +130,34 @@ TEST(Form, EnterConfirmsAndEscCancelsFromTheBoxes) {
   }
 }
 
+// Tab moves the focus to the next control in tab order that can take it, Shift-Tab to the one
+// before, round from the end to the start; labels and disabled controls are passed over.
+TEST(Form, TabAndShiftTabMoveTheFocusInTabOrder) {
+  struct Case {
+    std::vector<std::string> actions;
+    const char* focused;
+  } cases[] = {
+      {{"key tab"}, "tavopassword"},
+      {{"key tavopassword tab"}, "rememberme"},
+      {{"focus rememberme", "key tab"}, "Command2"},  // Command1 is disabled
+      {{"focus Command2", "key tab"}, "tavoemailid"},
+      {{"key shift-tab"}, "Command2"},
+      {{"focus Command2", "key shift-tab"}, "rememberme"},
+      {{"key tab", "key tab", "key shift-tab"}, "tavopassword"},
+  };
+  for (const auto& c : cases) {
+    frmLogin form;
+    forms::ScriptedOperator op;
+    form.Load();
+    form.Command1.SetEnabled(false);
+    form.Show();
+    for (const auto& action : c.actions) forms::Perform(form, action);
+    ASSERT_NE(form.ActiveControl(), nullptr) << c.actions.back();
+    EXPECT_EQ(form.ActiveControl()->Name(), c.focused) << c.actions.front();
+    EXPECT_EQ(form.tavoemailid.Text() + form.tavopassword.Text(), "");  // nothing typed
+  }
+}
+
 TEST(Form, TypingRaisesChangeForEveryCharacter) {
   frmLogin form;
   forms::ScriptedOperator op;
