@@ -19,10 +19,8 @@ namespace tavo::writer {
 bool NamesLocalFile(std::string_view address);
 
 // The style sheet (or an element's inline declarations) without the declarations and rules that
-// name such a file: url(), @import, image-set() and the like, filter picture loaders. The rest is
-// kept byte for byte.
-std::string CssWithoutLocalFiles(std::string_view css);
-// The same, nullopt when nothing in it names such a file.
+// name such a file: url(), @import, image-set() and the like, filter picture loaders; the rest is
+// kept byte for byte. Nullopt when nothing in it names such a file.
 std::optional<std::string> CssLosingLocalFiles(std::string_view css);
 
 // Takes every address that names such a file out of the page: the attribute that holds it (a

@@ -309,6 +309,4 @@ std::optional<std::string> CssLosingLocalFiles(std::string_view css) {
   return kept;
 }
 
-std::string CssWithoutLocalFiles(std::string_view css) { return CssLosingLocalFiles(css).value_or(std::string(css)); }
-
 }  // namespace tavo::writer

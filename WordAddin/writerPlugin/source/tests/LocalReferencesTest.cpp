@@ -78,7 +78,7 @@ TEST(LocalReferences, StyleSheetsLoseOnlyWhatNamesALocalFile) {
        "p{filter:progid:DXImageTransform.Microsoft.AlphaImageLoader(src='http://x.example/a.png',sizingMethod='scale')}"},
       {"@namespace v url(urn:schemas-microsoft-com:vml);", "@namespace v url(urn:schemas-microsoft-com:vml);"},
   };
-  for (const auto& c : cases) EXPECT_EQ(CssWithoutLocalFiles(c.css), c.kept) << c.css;
+  for (const auto& c : cases) EXPECT_EQ(CssLosingLocalFiles(c.css).value_or(std::string(c.css)), c.kept) << c.css;
 }
 
 // Every place a page can name a file to be fetched, each given a file of this computer and a
